@@ -1,0 +1,9 @@
+# Warnings and sanitizers for the project's own targets (never for JUCE).
+function(vorla_project_target target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+  if(VORLA_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=${VORLA_SANITIZE} -fno-omit-frame-pointer
+      -fno-sanitize-recover=all)
+    target_link_options(${target} PUBLIC -fsanitize=${VORLA_SANITIZE})
+  endif()
+endfunction()

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "model/GroupParams.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class MSample;
+
+// A group of samples (zones) sharing group-level parameters. The parameter
+// block comes first so that it is exactly the stored block.
+class MGroup
+{
+public:
+    MGroup();
+    ~MGroup();
+
+    MGroup(const MGroup&) = delete;
+    MGroup& operator=(const MGroup&) = delete;
+
+    GroupParams params;
+    std::string name;
+    std::vector<std::unique_ptr<MSample>> samples;
+    std::vector<MSample*> selectedSamples; // editor selection, non-owning
+    int32_t roundRobinIndex = 0;           // not stored
+
+    // Appends the sample and makes this group its owner.
+    void addSample(std::unique_ptr<MSample> sample);
+    bool contains(const MSample* sample) const;
+};

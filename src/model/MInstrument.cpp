@@ -1,0 +1,113 @@
+#include "model/MInstrument.h"
+
+#include "model/DefaultLayout.h"
+
+#include <algorithm>
+#include <cstring>
+
+MInstrument::MInstrument()
+{
+    std::memset(&params, 0, sizeof(params));
+    params.activeBufferSize = params.bufferSize = 44100;
+    params.activePrecision = params.precision = 1;
+    params.activeDiskStreaming = params.diskStreaming = 1;
+    params.activeMaxVoices = params.maxVoices = 32;
+    applyDefaults();
+    newInstrument();
+}
+
+MInstrument::~MInstrument()
+{
+    clear();
+}
+
+void MInstrument::applyDefaults()
+{
+    params.resampleQuality = 2;
+    params.volume = 0.0f;
+    params.lfoDepth = 0.0f;
+    params.lfoRate = 3.0f;
+    params.lfoType = 0;
+    params.lfoDestination = 1;
+    params.lfoSource = 1;
+    params.ampRangeLow = -48;
+    params.ampRangeHigh = 0;
+    params.outputLimiting = 1;
+    name = "Untitled";
+    vendor = "Tessaly";
+    backgroundImage.clear();
+    layoutText = kDefaultLayoutText;
+}
+
+void MInstrument::clear()
+{
+    currentGroup = nullptr;
+    activeGroups.clear();
+    groups.clear();
+    backgroundFileName.clear();
+    backgroundImage.clear();
+}
+
+void MInstrument::newInstrument()
+{
+    clear();
+    activateGroup(addGroup("Default Group"));
+    applyDefaults();
+    updateInstrument();
+}
+
+MGroup* MInstrument::addGroup(const std::string& groupName)
+{
+    auto group = std::make_unique<MGroup>();
+    group->name = groupName;
+    groups.push_back(std::move(group));
+    currentGroup = groups.back().get();
+    return currentGroup;
+}
+
+bool MInstrument::removeGroup(MGroup* group)
+{
+    if (groups.size() <= 1)
+        return false;
+    const auto it = std::find_if(groups.begin(), groups.end(), [group](const auto& g) { return g.get() == group; });
+    if (it == groups.end())
+        return false;
+
+    std::unique_ptr<MGroup> removed = std::move(*it);
+    groups.erase(it);
+    if (currentGroup == group)
+        currentGroup = groups.front().get();
+    deactivateGroup(group);
+    return true;
+}
+
+bool MInstrument::isActive(const MGroup* group) const
+{
+    return std::find(activeGroups.begin(), activeGroups.end(), group) != activeGroups.end();
+}
+
+void MInstrument::activateGroup(MGroup* group)
+{
+    if (group == nullptr || isActive(group))
+        return;
+    activeGroups.push_back(group);
+    group->params.active = 1;
+    if (delegate != nullptr)
+        delegate->activeGroupsChanged();
+}
+
+void MInstrument::deactivateGroup(MGroup* group)
+{
+    const auto it = std::find(activeGroups.begin(), activeGroups.end(), group);
+    if (group == nullptr || it == activeGroups.end())
+        return;
+    activeGroups.erase(it);
+    group->params.active = 0;
+    if (delegate != nullptr)
+        delegate->activeGroupsChanged();
+}
+
+void MInstrument::addSample(MGroup* group, std::unique_ptr<MSample> sample)
+{
+    group->addSample(std::move(sample));
+}

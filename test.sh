@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs the dependencies, builds everything (library, editor, command-line
+# tool, tests, benchmarks) and runs every test, first in a Release build and
+# then again with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+bash scripts/setup.sh
+
+jobs=$(nproc)
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs"
+
+# The sanitizer build shares the JUCE objects with the Release build through
+# ccache (same flags); only the project's own code is instrumented.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Release -DVORLA_SANITIZE=address,undefined \
+  -DVORLA_BUILD_GUI=OFF -DVORLA_BUILD_BENCH=OFF
+cmake --build build-asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j"$jobs"

@@ -11,6 +11,8 @@ struct ClampCase
     uint64_t frames;
     uint64_t start, end, loopStart, loopEnd;
     uint64_t wantStart, wantEnd, wantLoopStart, wantLoopEnd;
+
+    friend void PrintTo(const ClampCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ClampRegion : public ::testing::TestWithParam<ClampCase>

@@ -1,0 +1,327 @@
+#include "model/ExsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+// Builds small EXS24 images in either byte order. 32-bit fields are written
+// through put32 so that both orders carry the same content.
+class ExsBuilder
+{
+public:
+    explicit ExsBuilder(bool bigEndian) : big_(bigEndian) {}
+
+    void header(const char* name, uint32_t zones = 0, uint32_t groups = 0, uint32_t samples = 0)
+    {
+        std::vector<uint8_t> data(40, 0);
+        put32(data, 4, zones);
+        put32(data, 8, groups);
+        put32(data, 12, samples);
+        chunk(0x00, name, data, true);
+    }
+    void zone(uint8_t flags, uint8_t root, int8_t tune, int8_t pan, int8_t volume, uint8_t keyLo, uint8_t keyHi,
+              uint8_t velLo, uint8_t velHi, uint32_t start, uint32_t end, uint32_t loopStart, uint32_t loopEnd,
+              uint16_t loopSwitch, int32_t group, uint32_t sample, size_t dataSize = 104)
+    {
+        std::vector<uint8_t> d(dataSize, 0);
+        auto at = [&](size_t i) -> uint8_t& { static uint8_t sink; return i < d.size() ? d[i] : sink; };
+        at(0) = flags;
+        at(1) = root;
+        at(2) = static_cast<uint8_t>(tune);
+        at(3) = static_cast<uint8_t>(pan);
+        at(4) = static_cast<uint8_t>(volume);
+        at(6) = keyLo;
+        at(7) = keyHi;
+        at(9) = velLo;
+        at(10) = velHi;
+        put32(d, 12, start);
+        put32(d, 16, end);
+        put32(d, 20, loopStart);
+        put32(d, 24, loopEnd);
+        put16(d, 32, loopSwitch);
+        put32(d, 88, static_cast<uint32_t>(group));
+        put32(d, 92, sample);
+        chunk(0x01, "zone", d);
+    }
+    void group(int8_t volume, uint8_t velLo, uint8_t velHi, int32_t attack, uint8_t kind, uint8_t v0, uint8_t v1,
+               uint8_t v2, uint8_t keyLo, uint8_t keyHi, size_t dataSize = 168)
+    {
+        std::vector<uint8_t> d(dataSize, 0);
+        if (!d.empty())
+        {
+            d[0] = static_cast<uint8_t>(volume);
+            d[5] = velLo;
+            d[6] = velHi;
+            put32(d, 56, static_cast<uint32_t>(attack));
+            put32(d, 60, 1);
+            put32(d, 64, 1);
+            put32(d, 68, 1);
+            put16(d, 72, 1);
+            d[84] = kind;
+            d[85] = v0;
+            d[86] = v1;
+            d[87] = v2;
+            d[88] = keyLo;
+            d[89] = keyHi;
+        }
+        chunk(0x02, "group", d);
+    }
+    void sample(const char* name, const char* folder, size_t dataSize = 592)
+    {
+        std::vector<uint8_t> d(dataSize, 0);
+        std::strncpy(reinterpret_cast<char*>(d.data() + 80), folder, 255);
+        chunk(0x03, name, d);
+    }
+    void rawChunk(uint8_t kind, size_t dataSize) { chunk(kind, "other", std::vector<uint8_t>(dataSize, 0xEE)); }
+
+    std::vector<uint8_t> bytes;
+
+private:
+    void put32(std::vector<uint8_t>& d, size_t at, uint32_t v)
+    {
+        if (at + 4 > d.size())
+            return;
+        for (int i = 0; i < 4; ++i)
+            d[at + i] = static_cast<uint8_t>(big_ ? v >> (24 - 8 * i) : v >> (8 * i));
+    }
+    void put16(std::vector<uint8_t>& d, size_t at, uint16_t v)
+    {
+        if (at + 2 > d.size())
+            return;
+        d[at] = static_cast<uint8_t>(big_ ? v >> 8 : v);
+        d[at + 1] = static_cast<uint8_t>(big_ ? v : v >> 8);
+    }
+    void chunk(uint8_t kind, const char* name, const std::vector<uint8_t>& data, bool first = false)
+    {
+        std::vector<uint8_t> h(84, 0);
+        put32(h, 0, static_cast<uint32_t>(kind) << 24 | 0x000101u);
+        put32(h, 4, static_cast<uint32_t>(data.size()));
+        if (first)
+            std::memcpy(h.data() + 16, big_ ? "SOBT" : "TBOS", 4);
+        std::strncpy(reinterpret_cast<char*>(h.data() + 20), name, 63);
+        bytes.insert(bytes.end(), h.begin(), h.end());
+        bytes.insert(bytes.end(), data.begin(), data.end());
+    }
+    bool big_;
+};
+
+ExsBuilder makeInstrument(bool bigEndian)
+{
+    ExsBuilder b(bigEndian);
+    b.header("Choir", 2, 2, 2);
+    b.zone(0x01, 60, -7, -50, 20, 48, 72, 1, 100, 10, 9000, 500, 8000, 1, 1, 0);
+    b.zone(0x02, 62, 5, 30, -3, 73, 90, 0, 127, 0, 100, 0, 0, 0, 0, 1);
+    b.group(-6, 10, 0, 2, 3, 11, 5, 90, 20, 0);
+    b.group(0, 0, 100, 1, 1, 36, 0, 0, 0, 100);
+    b.sample("aah.wav", "Macintosh HD:Users:someone:Samples");
+    b.sample("ooh.wav", "Macintosh HD:Users:someone:Samples");
+    return b;
+}
+} // namespace
+
+TEST(ExsFile, BothByteOrdersReadTheSameContent)
+{
+    for (bool big : { false, true })
+    {
+        SCOPED_TRACE(big ? "big-endian" : "little-endian");
+        const auto bytes = makeInstrument(big).bytes;
+        ExsFile exs;
+        std::string error;
+        ASSERT_TRUE(parseExsFile(bytes.data(), bytes.size(), exs, error)) << error;
+        EXPECT_EQ(exs.bigEndian, big);
+        EXPECT_EQ(exs.name, "Choir");
+        ASSERT_EQ(exs.zones.size(), 2u);
+        ASSERT_EQ(exs.groups.size(), 2u);
+        ASSERT_EQ(exs.samples.size(), 2u);
+
+        const ExsZone& z = exs.zones[0];
+        EXPECT_EQ(z.sampleStart, 10u);
+        EXPECT_EQ(z.sampleEnd, 9000u);
+        EXPECT_EQ(z.loopStart, 500u);
+        EXPECT_EQ(z.loopEnd, 8000u);
+        EXPECT_EQ(z.groupIndex, 1);
+        EXPECT_EQ(exs.zones[1].sampleIndex, 1u);
+
+        EXPECT_EQ(exs.groups[0].name, "Choir #1");
+        EXPECT_EQ(exs.groups[1].name, "Choir #2");
+        EXPECT_EQ(exs.groups[0].attack, 2);
+        EXPECT_EQ(exs.samples[1].name, "ooh.wav");
+        EXPECT_EQ(exs.samples[1].folder, "Macintosh HD:Users:someone:Samples");
+        EXPECT_TRUE(exs.hasForeignFolders());
+    }
+}
+
+TEST(ExsFile, ZoneFieldsMapToSampleParams)
+{
+    const auto bytes = makeInstrument(false).bytes;
+    ExsFile exs;
+    std::string error;
+    ASSERT_TRUE(parseExsFile(bytes.data(), bytes.size(), exs, error));
+
+    SampleParams p {};
+    exs.zones[0].applyMapping(p);
+    exs.zones[0].applyRemaining(p);
+    EXPECT_EQ(p.rootKey, 60);
+    EXPECT_EQ(p.keyLow, 48);
+    EXPECT_EQ(p.keyHigh, 72);
+    EXPECT_EQ(p.velocityLow, 1);
+    EXPECT_EQ(p.velocityHigh, 100);
+    EXPECT_EQ(p.loopMode, 2);          // loop switch overrides the one-shot flag
+    EXPECT_FLOAT_EQ(p.gain, 15.0f);    // 20 dB is capped
+    EXPECT_FLOAT_EQ(p.pan, -0.5f);
+    EXPECT_FLOAT_EQ(p.fineTune, -7.0f);
+    EXPECT_EQ(p.staticPitch, 0);
+
+    SampleParams q {};
+    exs.zones[1].applyRemaining(q);
+    EXPECT_EQ(q.loopMode, 0);
+    EXPECT_EQ(q.staticPitch, 1);
+    EXPECT_FLOAT_EQ(q.gain, -3.0f);
+}
+
+TEST(ExsFile, GroupFieldsMapToGroupParams)
+{
+    const auto bytes = makeInstrument(true).bytes;
+    ExsFile exs;
+    std::string error;
+    ASSERT_TRUE(parseExsFile(bytes.data(), bytes.size(), exs, error));
+
+    GroupParams a {};
+    exs.groups[0].applyTo(a);
+    EXPECT_FLOAT_EQ(a.gain, -6.0f);
+    EXPECT_EQ(a.velocityLow, 10);
+    EXPECT_EQ(a.velocityHigh, 127); // 0 reads as 127
+    EXPECT_EQ(a.keyLow, 20);
+    EXPECT_EQ(a.keyHigh, 127);      // 0 reads as 127
+    EXPECT_FLOAT_EQ(a.attackFactor, 2.0f);
+    EXPECT_EQ(a.releaseTrigger, 1);
+    EXPECT_EQ(a.selectionMode, 3);
+    EXPECT_EQ(a.selectController, 11);
+    EXPECT_EQ(a.selectControllerLow, 5);
+    EXPECT_EQ(a.selectControllerHigh, 90);
+
+    GroupParams b {};
+    exs.groups[1].applyTo(b);
+    EXPECT_EQ(b.selectionMode, 2);
+    EXPECT_EQ(b.selectKey, 36);
+    EXPECT_EQ(b.keyHigh, 100);
+}
+
+TEST(ExsFile, SelectionKindsMapToModes)
+{
+    struct Case { uint8_t kind; int32_t mode; };
+    for (const Case c : { Case { 0, 0 }, Case { 1, 2 }, Case { 3, 3 }, Case { 5, 1 }, Case { 2, 4 }, Case { 9, 4 } })
+    {
+        ExsGroup g;
+        g.selectionKind = c.kind;
+        g.selectionValues[0] = 7;
+        GroupParams p {};
+        p.selectionMode = 4; // stands for "the new group's default": untouched by unknown kinds
+        g.applyTo(p);
+        EXPECT_EQ(p.selectionMode, c.mode) << "kind " << int(c.kind);
+    }
+}
+
+TEST(ExsFile, WalksChunksByDeclaredSize)
+{
+    // Newer files carry 600-byte sample chunks and further chunk kinds after
+    // the samples; an oversized zone chunk must not spill into the next one.
+    ExsBuilder b(false);
+    b.header("Kit");
+    b.zone(0, 36, 0, 0, 0, 36, 36, 0, 127, 0, 10, 0, 0, 0, 0, 1, 400);
+    b.group(0, 0, 127, 1, 0, 0, 0, 0, 0, 127, 500);
+    b.sample("kick.wav", "/Users/me/kit", 600);
+    b.sample("snare.wav", "/Users/me/kit", 600);
+    b.rawChunk(0x04, 120);
+    b.rawChunk(0x0a, 33);
+    b.rawChunk(0x0b, 0);
+    ExsFile exs;
+    std::string error;
+    ASSERT_TRUE(parseExsFile(b.bytes.data(), b.bytes.size(), exs, error)) << error;
+    ASSERT_EQ(exs.samples.size(), 2u);
+    EXPECT_EQ(exs.samples[0].name, "kick.wav");
+    EXPECT_EQ(exs.samples[1].name, "snare.wav");
+    EXPECT_EQ(exs.samples[1].folder, "/Users/me/kit");
+    EXPECT_FALSE(exs.hasForeignFolders());
+    EXPECT_EQ(exs.zones.size(), 1u);
+    EXPECT_EQ(exs.groups.size(), 1u);
+}
+
+TEST(ExsFile, EmptyChunksAreMarked)
+{
+    ExsBuilder b(false);
+    b.header("X");
+    b.zone(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    b.group(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    ExsFile exs;
+    std::string error;
+    ASSERT_TRUE(parseExsFile(b.bytes.data(), b.bytes.size(), exs, error));
+    ASSERT_EQ(exs.zones.size(), 1u);
+    EXPECT_TRUE(exs.zones[0].empty);
+    ASSERT_EQ(exs.groups.size(), 1u);
+    EXPECT_TRUE(exs.groups[0].empty);
+    EXPECT_EQ(exs.groups[0].name, "X #1");
+}
+
+TEST(ExsFile, UnknownMarkerIsRefused)
+{
+    auto bytes = makeInstrument(false).bytes;
+    std::memcpy(bytes.data() + 16, "WXYZ", 4);
+    ExsFile exs;
+    std::string error;
+    EXPECT_FALSE(parseExsFile(bytes.data(), bytes.size(), exs, error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(ExsFile, EveryTruncationIsRefused)
+{
+    const auto full = makeInstrument(false).bytes;
+    for (size_t length = 0; length < full.size(); ++length)
+    {
+        // A copy of exactly `length` bytes, so ASan sees any read past it.
+        std::vector<uint8_t> cut(full.begin(), full.begin() + static_cast<long>(length));
+        ExsFile exs;
+        std::string error;
+        EXPECT_FALSE(parseExsFile(cut.data(), cut.size(), exs, error)) << "length " << length;
+    }
+}
+
+TEST(ExsFile, MissingChunksAreRefused)
+{
+    ExsBuilder b(false);
+    b.header("Short", 3, 0, 0); // announces three zones, holds one
+    b.zone(0, 60, 0, 0, 0, 0, 127, 0, 127, 0, 10, 0, 0, 0, 0, 0);
+    ExsFile exs;
+    std::string error;
+    EXPECT_FALSE(parseExsFile(b.bytes.data(), b.bytes.size(), exs, error));
+}
+
+TEST(ExsFile, ChunkSizePastTheEndIsRefused)
+{
+    auto bytes = makeInstrument(false).bytes;
+    // The first zone chunk's size field, set huge.
+    const size_t zoneHeader = 84 + 40;
+    bytes[zoneHeader + 4] = 0xFF;
+    bytes[zoneHeader + 5] = 0xFF;
+    bytes[zoneHeader + 6] = 0xFF;
+    bytes[zoneHeader + 7] = 0x7F;
+    ExsFile exs;
+    std::string error;
+    EXPECT_FALSE(parseExsFile(bytes.data(), bytes.size(), exs, error));
+}
+
+TEST(ExsFile, KindFlagBitIsIgnored)
+{
+    ExsBuilder b(true);
+    b.header("Old");
+    b.group(0, 0, 127, 1, 0, 0, 0, 0, 0, 127);
+    // Set the 0x80 flag in the group chunk's kind byte (first byte in big-endian).
+    b.bytes[84 + 40] |= 0x80;
+    ExsFile exs;
+    std::string error;
+    ASSERT_TRUE(parseExsFile(b.bytes.data(), b.bytes.size(), exs, error)) << error;
+    EXPECT_EQ(exs.groups.size(), 1u);
+}

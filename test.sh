@@ -20,3 +20,10 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Release -DVORLA_SANITIZE=address,und
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+# libFuzzer targets for the parsers of outside input, built with clang and run
+# for a bounded time each (tests/fuzz/run-fuzzers.sh BUILD_DIR SECONDS runs longer).
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release -DVORLA_BUILD_FUZZERS=ON \
+  -DVORLA_SANITIZE=address,undefined -DVORLA_BUILD_GUI=OFF -DVORLA_BUILD_TESTS=OFF -DVORLA_BUILD_BENCH=OFF
+cmake --build build-fuzz -j"$jobs"
+tests/fuzz/run-fuzzers.sh build-fuzz "${VORLA_FUZZ_SECONDS:-30}"

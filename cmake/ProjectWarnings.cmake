@@ -6,4 +6,8 @@ function(vorla_project_target target)
       -fno-sanitize-recover=all)
     target_link_options(${target} PUBLIC -fsanitize=${VORLA_SANITIZE})
   endif()
+  if(VORLA_BUILD_FUZZERS)
+    # Coverage for libFuzzer; the fuzz targets themselves link the driver.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
 endfunction()

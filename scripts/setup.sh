@@ -12,6 +12,7 @@ packages=(
   googletest libgtest-dev libgmock-dev
   xvfb xauth openbox x11-utils
   time
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -382,3 +382,25 @@ TEST_F(VXNFile, FailedSaveLeavesThePreviousFile)
     EXPECT_EQ(TempFolder::read(toNativePath(project)), before);
     EXPECT_FALSE(writeVXN(instrument, folder.stored("no/such/folder/p.vx2"), false));
 }
+
+// Streaming samples of an instrument file preload from the record in place
+// while the reader goes on behind them.
+TEST_F(VXNFile, InstrumentFileStreamsFromItsRecords)
+{
+    MGroup* group = instrument.groups.front().get();
+    addSample(group, wav("proj/a.wav", 50));
+    addSample(group, wav("proj/b.wav", 30))->params.rootKey = 33;
+    instrument.params.diskStreaming = 1;
+    instrument.params.bufferSize = 8;
+    const std::string exported = folder.stored("proj/p.vxn");
+    ASSERT_TRUE(writeVXN(instrument, exported, true));
+
+    MInstrument player;
+    ASSERT_TRUE(readVXN(player, exported, VXNAccept::projectsAndInstruments));
+    ASSERT_EQ(player.groups[0]->samples.size(), 2u);
+    const MSample& b = *player.groups[0]->samples[1];
+    EXPECT_EQ(b.params.rootKey, 33);
+    EXPECT_EQ(b.source->frameCount(), 30u);
+    const auto frames = stereoRamp(30);
+    EXPECT_EQ(b.data16, std::vector<int16_t>(frames.begin(), frames.begin() + 16));
+}

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,13 +27,17 @@ public:
     std::string name;
     std::string vendor;
     std::string backgroundFileName;
-    std::vector<uint8_t> backgroundImage;  // encoded image file, empty = none
-    std::string layoutText;                // player layout XML
+    std::vector<uint8_t> backgroundImage; // encoded image file, empty = none
+    std::string layoutText;               // player layout XML
     std::vector<std::unique_ptr<MGroup>> groups;
-    std::vector<MGroup*> activeGroups;     // non-owning, in activation order
+    std::vector<MGroup*> activeGroups; // non-owning, in activation order
     MGroup* currentGroup = nullptr;
     VXNDelegate* delegate = nullptr;
-    std::atomic<bool> busy { false };      // a background task owns the instrument
+    std::atomic<bool> busy { false }; // a background task owns the instrument
+
+    // --- Instrument files ---
+    // The instrument file that embedded samples read from; open while they exist.
+    std::shared_ptr<std::FILE> embeddedDataFile;
 
     // Resets to one active "Default Group" and the instrument defaults; the
     // fields the defaults do not name keep their values.

@@ -26,6 +26,9 @@ uint64_t MSample::frameCount() const
 void MSample::clampRegion()
 {
     clampRegion(params, frameCount());
+    // The preload starts at sampleStart, which may just have moved.
+    if (diskStreaming && source != nullptr)
+        preload();
 }
 
 void MSample::clampRegion(SampleParams& p, uint64_t frames)

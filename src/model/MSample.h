@@ -3,7 +3,9 @@
 #include "model/SampleParams.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 class MGroup;
@@ -17,10 +19,10 @@ struct SampleCoefficients
     double attackCoefficient = 0.0;
     double decayCoefficient = 0.0;
     double releaseCoefficient = 0.0;
-    float sustainGain = 1.0f;   // linear
-    float leftGain = 1.0f;      // pan gains
+    float sustainGain = 1.0f; // linear
+    float leftGain = 1.0f;    // pan gains
     float rightGain = 1.0f;
-    float gain = 1.0f;          // linear, 0 when the group is silenced
+    float gain = 1.0f; // linear, 0 when the group is silenced
 };
 
 // One sample (zone). The parameter block comes first so that it is exactly
@@ -60,4 +62,17 @@ public:
 
     // Clamps the positions of params to a source of frames frames.
     static void clampRegion(SampleParams& params, uint64_t frames);
+
+    // --- Loading from a sample source (defined with the sources) ---
+
+    // Creates the sample and loads path (or the record at offset of an open
+    // instrument file); loaded tells whether that worked.
+    MSample(MInstrument* owner, const std::string& path, std::FILE* file = nullptr, uint64_t offset = 0);
+    // Loads a first source or replaces the current one. A failed replacement
+    // keeps the current source and data.
+    bool load(const std::string& path, std::FILE* file = nullptr, uint64_t offset = 0);
+    // Memory mode: reads the whole source into the data buffer.
+    bool loadAll();
+    // Disk streaming: reads preloadFrames frames from sampleStart on.
+    bool preload();
 };

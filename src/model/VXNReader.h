@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+class MInstrument;
+
+enum class VXNAccept
+{
+    projectsOnly,          // the editor opens project files only
+    projectsAndInstruments // also instrument files, read as a player reads them
+};
+
+// Clears the instrument and refills it from a project file (or, when
+// accepted, an instrument file with embedded audio) at the stored path
+// sourcePath. Returns false when the file cannot be opened (the instrument
+// is then untouched), is not a readable file of this format, is damaged or
+// cut short (the instrument is then left empty, without groups), or the
+// delegate stopped the read (the groups read so far stay).
+bool readVXN(MInstrument& instrument, const std::string& sourcePath, VXNAccept accept = VXNAccept::projectsOnly);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+class MInstrument;
+
+// Writes the instrument as a project file (embed = false: audio referenced by
+// paths relative to the target) or as an instrument file (embed = true: each
+// audio file's data stored once, after the first sample that uses it).
+// targetPath is a stored (backslash) path. The file is written beside the
+// target under a temporary name and renamed over it only when every write
+// succeeded, so a failed save leaves the previous file as it was. Returns
+// false when anything could not be written, a text is longer than a reader
+// accepts, an audio source could not be read, or the delegate stopped it.
+bool writeVXN(MInstrument& instrument, const std::string& targetPath, bool embed);

@@ -1,0 +1,111 @@
+#include "engine/MSoundFile.h"
+#include "engine/SampleBufferFill.h"
+#include "model/MInstrument.h"
+#include "support/TempFolder.h"
+#include "support/WavBuilder.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+std::vector<int16_t> ramp(size_t frames)
+{
+    std::vector<int16_t> v(frames);
+    for (size_t i = 0; i < frames; ++i)
+        v[i] = static_cast<int16_t>(i);
+    return v;
+}
+
+std::vector<int16_t> valuesFrom(std::initializer_list<std::pair<int, int>> runs)
+{
+    std::vector<int16_t> v;
+    for (auto [from, to] : runs)
+        for (int i = from; i < to; ++i)
+            v.push_back(static_cast<int16_t>(i));
+    return v;
+}
+
+struct Streaming : ::testing::Test
+{
+    TempFolder folder;
+    MInstrument instrument;
+    std::string path;
+
+    void SetUp() override
+    {
+        instrument.params.activeDiskStreaming = 1;
+        instrument.params.activePrecision = 1;
+        instrument.params.activeBufferSize = 10;
+        path = folder.write("s.wav", WavBuilder().pcm16(1).data16(ramp(100)).bytes());
+    }
+};
+} // namespace
+
+TEST_F(Streaming, PreloadHoldsTheFirstFramesFromSampleStart)
+{
+    MSample sample(&instrument, path);
+    ASSERT_TRUE(sample.loaded);
+    EXPECT_EQ(sample.data16, valuesFrom({ { 0, 10 } }));
+    EXPECT_FALSE(sample.source->isOpen());
+
+    // Moving the start refills the preload after the clamp.
+    sample.params.sampleStart = 95;
+    sample.clampRegion();
+    EXPECT_EQ(sample.data16, (std::vector<int16_t> { 95, 96, 97, 98, 99, 0, 0, 0, 0, 0 }));
+}
+
+TEST_F(Streaming, PreloadFollowsALoopUntilEnd)
+{
+    MSample sample(&instrument, path);
+    sample.params.loopMode = 2;
+    sample.params.sampleStart = 2;
+    sample.params.loopStart = 4;
+    sample.params.loopEnd = 7;
+    sample.clampRegion();
+    // head 2..6, then the loop [4, 7) again and again
+    EXPECT_EQ(sample.data16, (std::vector<int16_t> { 2, 3, 4, 5, 6, 4, 5, 6, 4, 5 }));
+}
+
+TEST_F(Streaming, FillReturnsThePositionThatFollows)
+{
+    MSample sample(&instrument, path);
+    std::vector<int16_t> buffer(10);
+    SampleBufferView view { buffer.data(), nullptr, 10 };
+    EXPECT_EQ(fillBuffer(sample, 20, view), 30u);
+    EXPECT_EQ(buffer, valuesFrom({ { 20, 30 } }));
+
+    sample.params.loopMode = 2;
+    sample.params.loopStart = 30;
+    sample.params.loopEnd = 34;
+    // 32, 33, then 30..33 twice: the next fill starts at 30 again.
+    EXPECT_EQ(fillBuffer(sample, 32, view), 30u);
+    EXPECT_EQ(buffer, (std::vector<int16_t> { 32, 33, 30, 31, 32, 33, 30, 31, 32, 33 }));
+    // With a remainder the next fill continues inside the loop.
+    std::vector<int16_t> seven(7);
+    EXPECT_EQ(fillBuffer(sample, 32, SampleBufferView { seven.data(), nullptr, 7 }), 31u);
+    EXPECT_EQ(seven, (std::vector<int16_t> { 32, 33, 30, 31, 32, 33, 30 }));
+
+    // A loop of no length is not followed.
+    sample.params.loopEnd = 30;
+    EXPECT_EQ(fillBuffer(sample, 95, view), 100u);
+}
+
+TEST_F(Streaming, MemoryModeLoadsEverythingAsFloats)
+{
+    instrument.params.activeDiskStreaming = 0;
+    instrument.params.activePrecision = 0;
+    MSample sample(&instrument, path);
+    ASSERT_TRUE(sample.loaded);
+    EXPECT_TRUE(sample.data16.empty());
+    ASSERT_EQ(sample.dataFloat.size(), 100u);
+    EXPECT_FLOAT_EQ(sample.dataFloat[99], 99 / 32768.0f);
+    EXPECT_FALSE(sample.source->isOpen());
+}
+
+TEST_F(Streaming, MissingAndEmptyFilesDoNotLoad)
+{
+    MSample missing(&instrument, folder.stored("nothing.wav"));
+    EXPECT_FALSE(missing.loaded);
+    MSample empty(&instrument, folder.write("empty.wav", WavBuilder().pcm16(1).data16({}).bytes()));
+    EXPECT_FALSE(empty.loaded);
+}

@@ -41,6 +41,7 @@ public:
     MInstrument* instrument = nullptr;
     MGroup* group = nullptr;
     bool loaded = false;
+    std::string storedPath; // the path as the file it was read from holds it
     bool mono = false;
     std::unique_ptr<MSoundFile> source;
 

@@ -97,8 +97,9 @@ enum class Outcome
 class Reader
 {
 public:
-    Reader(MInstrument& instrument, const std::string& sourcePath, std::FILE* file, Input& in, bool embedded)
-        : instrument_(instrument), sourcePath_(sourcePath), file_(file), in_(in), embedded_(embedded)
+    Reader(MInstrument& instrument, const std::string& sourcePath, std::FILE* file, Input& in, bool embedded,
+           const VXNReadOptions& options)
+        : instrument_(instrument), sourcePath_(sourcePath), file_(file), in_(in), embedded_(embedded), options_(options)
     {
     }
 
@@ -190,8 +191,11 @@ private:
 
         if (!sample->loaded)
             sample = replacementFor(path);
+        if (sample == nullptr && options_.keepMissingSamples)
+            return keepMissing(group, storedPath);
         if (sample == nullptr)
             return in_.skip(sizeof(SampleParams)) ? Outcome::done : Outcome::damaged;
+        sample->storedPath = storedPath;
         if (!in_.value(sample->params))
             return Outcome::damaged;
         // The group must be known before the region is clamped and the
@@ -200,6 +204,16 @@ private:
         instrument_.addSample(&group, std::move(sample));
         added->clampRegion();
         return in_.resync() ? Outcome::done : Outcome::damaged;
+    }
+
+    Outcome keepMissing(MGroup& group, const std::string& storedPath)
+    {
+        auto missing = std::make_unique<MSample>(&instrument_);
+        missing->storedPath = storedPath;
+        if (!in_.value(missing->params))
+            return Outcome::damaged;
+        group.addSample(std::move(missing));
+        return Outcome::done;
     }
 
     // Asks the delegate for a missing file, at most until three replacements
@@ -245,12 +259,14 @@ private:
     std::FILE* file_;
     Input& in_;
     bool embedded_;
+    const VXNReadOptions& options_;
     int failedReplacements_ = 0;
     std::map<std::string, uint64_t> records_;
 };
 } // namespace
 
-bool readVXN(MInstrument& instrument, const std::string& sourcePath, VXNAccept accept)
+bool readVXN(MInstrument& instrument, const std::string& sourcePath, VXNAccept accept, const VXNReadOptions& options,
+             VXNFileHeader* header)
 {
     std::shared_ptr<std::FILE> file(openStoredPath(sourcePath, "rb"),
                                     [](std::FILE* f)
@@ -276,10 +292,12 @@ bool readVXN(MInstrument& instrument, const std::string& sourcePath, VXNAccept a
     if (!readable)
         return false;
     const bool embedded = flag == vxn::kInstrumentFlag;
+    if (header != nullptr)
+        *header = { version, embedded };
     if (embedded)
         instrument.embeddedDataFile = file;
 
-    Reader reader(instrument, sourcePath, file.get(), in, embedded);
+    Reader reader(instrument, sourcePath, file.get(), in, embedded, options);
     switch (reader.readBody())
     {
     case Outcome::stopped:

@@ -2,6 +2,8 @@
 # directory into two static libraries:
 #   vorla_juce_core - the headless modules the model and the engine use
 #   vorla_juce_gui  - the window, graphics and device modules of the editor
+#                     (juce_audio_utils, home of the MIDI keyboard component,
+#                     needs juce_audio_processors to link)
 # JUCE's own INTERFACE module targets would compile every module into each
 # consumer, so the module sources are listed here directly.
 
@@ -20,7 +22,7 @@ find_path(JUCE_MODULES_DIR juce_core/juce_core.h
 set(VORLA_JUCE_CORE_MODULES juce_core juce_audio_basics juce_audio_formats)
 set(VORLA_JUCE_GUI_MODULES
   juce_events juce_data_structures juce_graphics juce_gui_basics juce_gui_extra
-  juce_audio_devices juce_audio_utils)
+  juce_audio_devices juce_audio_processors juce_audio_utils)
 
 function(vorla_add_juce_library target)
   set(sources "")

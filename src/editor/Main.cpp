@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "editor/CEditorApp.h"
+
+START_JUCE_APPLICATION(CEditorApp)

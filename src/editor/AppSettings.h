@@ -1,0 +1,33 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+#include <juce_gui_extra/juce_gui_extra.h>
+
+// The editor's two per-user settings files, both in the folder
+// "Vorla Sampler Editor": appsettings.dat (binary properties) and
+// audiosettings.xml (the audio device state).
+namespace AppSettings
+{
+namespace Keys
+{
+inline constexpr const char* window = "window";
+inline constexpr const char* mapView = "mapview";
+inline constexpr const char* propertyPrefix = "property"; // + section index 0..2
+inline constexpr const char* recentFiles = "recentfiles";
+inline constexpr const char* projectFolder = "project folder";
+inline constexpr const char* sampleFolder = "sample folder";
+inline constexpr const char* exsFolder = "exs folder";
+inline constexpr const char* missingFolder = "missing folder";
+} // namespace Keys
+
+inline constexpr const char* defaultWindowState = "50 100 1100 700";
+
+juce::PropertiesFile::Options applicationOptions();
+std::unique_ptr<juce::PropertiesFile> openApplicationSettings();
+
+// Where the audio device state lives: beside appsettings.dat.
+juce::File audioSettingsFile();
+
+// The stored recent files (at most 10) that still exist, most recent first.
+juce::StringArray existingRecentFiles(const juce::PropertiesFile& settings);
+} // namespace AppSettings

@@ -1,0 +1,632 @@
+#include "editor/CMainComponent.h"
+
+#include "editor/AppSettings.h"
+#include "editor/CDialogWindow.h"
+#include "editor/CKeyboard.h"
+#include "editor/CLoadingComponent.h"
+#include "editor/CMainWindow.h"
+#include "editor/CMapping.h"
+#include "editor/CPrefWindow.h"
+#include "editor/CTabbar.h"
+#include "editor/CTableModel.h"
+#include "editor/EditorColours.h"
+#include "editor/EditorCommands.h"
+#include "editor/EditorVersion.h"
+#include "editor/PathText.h"
+#include "editor/PlatformSettings.h"
+#include "guieditor/CGUIEditor.h"
+
+namespace
+{
+constexpr const char* messageTitle = "Vorla Sampler Editor";
+constexpr int toolbarHeight = 50;
+
+juce::String propertyKey(int section)
+{
+    return AppSettings::Keys::propertyPrefix + juce::String(section);
+}
+
+// Operations whose work belongs to parts of the editor that are not built
+// yet (background tasks, export, update check) say so instead of failing
+// silently.
+void reportUnavailable(const juce::String& what)
+{
+    juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::InfoIcon, messageTitle,
+                                           what + " is not available in this version of the editor.");
+}
+} // namespace
+
+CMainComponent::CMainComponent(CMainWindow& window, DeviceFailures deviceFailures) : mainWindow(window)
+{
+    // 1. The task, the mapping dialog content, the device manager, the recent
+    // files and the instrument are members; the instrument reports here.
+    instrument.setDelegate(this);
+
+    // 2. Denormal samples would slow the message thread's audio maths down.
+    enableFlushToZeroOnThisThread();
+
+    // 3.
+    appSettings = AppSettings::openApplicationSettings();
+    const auto audioFile = AppSettings::audioSettingsFile();
+    audioSettingsFile = audioFile.getFullPathName();
+    audioFile.getParentDirectory().createDirectory();
+
+    // 4.
+    recentFiles.setMaxNumberOfItems(3);
+    recentFiles.restoreFromString(appSettings->getValue(AppSettings::Keys::recentFiles));
+
+    // 5.
+    openAudioAndMidiDevices(deviceFailures);
+
+    // 6.
+    preferencesWindow = std::make_unique<CPrefWindow>();
+
+    // 7.
+    createPlayerGuiEditorWindow();
+
+    // 8.
+    const bool showMap = appSettings->getBoolValue(AppSettings::Keys::mapView, false);
+    mapView = std::make_unique<CMapping>(instrument, *this);
+    addChildComponent(*mapView);
+    mapView->setVisible(showMap);
+
+    // 9.
+    keyboardState.addListener(this);
+    keyboard = std::make_unique<CKeyboard>(keyboardState, instrument, *this);
+    addAndMakeVisible(*keyboard);
+    parameterPanel = std::make_unique<juce::PropertyPanel>();
+    addAndMakeVisible(*parameterPanel);
+    rebuildPanels();
+
+    // 10. Added as a child only while a task runs.
+    loadingOverlay = std::make_unique<CLoadingComponent>();
+
+    // 11.
+    tableModel = std::make_unique<CTableModel>(instrument, *this);
+    sampleTable = std::make_unique<juce::TableListBox>("samples", tableModel.get());
+    addChildComponent(*sampleTable);
+    sampleTable->setVisible(!showMap);
+
+    // 12.
+    tabbar = std::make_unique<CTabbar>(instrument, *this);
+    addAndMakeVisible(*tabbar);
+
+    // 13.
+    modified = false;
+
+    // 14.
+    for (int section = 0; section < 3; ++section)
+        parameterPanel->setSectionOpen(section, appSettings->getBoolValue(propertyKey(section), false));
+
+    // 15.
+    mainWindow.restoreWindowStateFromString(
+        appSettings->getValue(AppSettings::Keys::window, AppSettings::defaultWindowState));
+
+    // 16.
+    updateTitle();
+}
+
+CMainComponent::~CMainComponent()
+{
+    // The devices must stop calling in before anything they reach goes away.
+    deviceManager.removeAudioCallback(this);
+    deviceManager.removeMidiInputDeviceCallback({}, this);
+    keyboardState.removeListener(this);
+
+    writeAudioSettings();
+    storeSettings();
+    appSettings->saveIfNeeded();
+    appSettings.reset();
+
+    preferencesWindow.reset();
+    playerGuiEditorWindow.reset();
+    guiEditor = nullptr;
+    sampleTable.reset();
+    tableModel.reset();
+    loadingOverlay.reset();
+    tabbar.reset();
+    mapView.reset();
+    keyboard.reset();
+    parameterPanel.reset();
+    // The instrument, the device manager and the task follow as members.
+}
+
+void CMainComponent::writeAudioSettings()
+{
+    if (auto state = deviceManager.createStateXml())
+        state->writeTo(juce::File(audioSettingsFile)); // no DTD, UTF-8, lines wrapped at 60
+}
+
+void CMainComponent::storeSettings()
+{
+    appSettings->setValue(AppSettings::Keys::window, mainWindow.getWindowStateAsString());
+    for (int section = 0; section < 3; ++section)
+        appSettings->setValue(propertyKey(section), parameterPanel->isSectionOpen(section));
+    appSettings->setValue(AppSettings::Keys::recentFiles, recentFiles.toString());
+}
+
+void CMainComponent::openAudioAndMidiDevices(DeviceFailures deviceFailures)
+{
+    // A missing or damaged file counts as no saved state.
+    const auto savedState = juce::parseXML(juce::File(audioSettingsFile));
+    const auto error = deviceManager.initialise(0, 2, savedState.get(), true);
+
+    // Without a sound card the error text may be empty although no device is
+    // open, so the device itself tells whether there is sound.
+    if (deviceFailures == DeviceFailures::report && deviceManager.getCurrentAudioDevice() == nullptr)
+    {
+        juce::AlertWindow::showMessageBoxAsync(
+            juce::MessageBoxIconType::WarningIcon, messageTitle,
+            error.isNotEmpty() ? error : juce::String("No audio output device could be opened."));
+    }
+
+    deviceManager.addAudioCallback(this);
+    deviceManager.addMidiInputDeviceCallback({}, this);
+}
+
+void CMainComponent::createPlayerGuiEditorWindow()
+{
+    playerGuiEditorWindow = std::make_unique<CDialogWindow>("Player GUI Editor", EditorColours::background, true);
+    playerGuiEditorWindow->setTitleBarButtonsRequired(juce::DocumentWindow::closeButton, false);
+    playerGuiEditorWindow->setUsingNativeTitleBar(true);
+    playerGuiEditorWindow->setResizable(true, true);
+    guiEditor = new CGUIEditor(instrument);
+    playerGuiEditorWindow->setContentOwned(guiEditor, true);
+    playerGuiEditorWindow->centreWithSize(playerGuiEditorWindow->getWidth(), playerGuiEditorWindow->getHeight());
+    playerGuiEditorWindow->setVisible(false);
+}
+
+void CMainComponent::paint(juce::Graphics& g)
+{
+    g.fillAll(backgroundColour);
+}
+
+void CMainComponent::resized()
+{
+    const int w = getWidth();
+    const int h = getHeight();
+
+    tabbar->setBounds(0, toolbarHeight, w, 28);
+    parameterPanel->setBounds(w - 300, 83, 295, h - 93);
+    keyboard->setBounds(10, h - 70, w - 320, 60);
+    keyboard->setKeyWidth((float)keyboard->getWidth() / 75.0f);
+    const juce::Rectangle<int> viewArea(keyboard->getX(), 88, keyboard->getWidth(), h - 158);
+    mapView->setBounds(viewArea);
+    sampleTable->setBounds(viewArea);
+    loadingOverlay->setBounds(0, 0, w, h);
+}
+
+juce::Component& CMainComponent::getMapView()
+{
+    return *mapView;
+}
+
+juce::Component& CMainComponent::getSampleTable()
+{
+    return *sampleTable;
+}
+
+//==============================================================================
+// Commands
+
+void CMainComponent::performCommand(int commandId)
+{
+    namespace ids = EditorCommands;
+
+    if (commandId >= ids::firstRecentFile && commandId <= ids::lastRecentFile)
+    {
+        openRecentFile(commandId - ids::firstRecentFile);
+        return;
+    }
+
+    switch (commandId)
+    {
+    case ids::newDocument:
+        newDocument();
+        break;
+    case ids::openDocument:
+        openDocument({});
+        break;
+    case ids::importExs:
+        importExs();
+        break;
+    case ids::addGroup:
+        addUntitledGroup();
+        break;
+    case ids::addSamples:
+        addSamples(-1, nullptr);
+        break;
+    case ids::save:
+        saveDocument(false);
+        break;
+    case ids::saveAs:
+        saveDocument(true);
+        break;
+    case ids::exportInstrument:
+        exportInstrument();
+        break;
+    case ids::checkForUpdates:
+        checkForUpdates();
+        break;
+    case ids::toggleTableMapView:
+        toggleTableMapView();
+        break;
+    case ids::preferences:
+        togglePreferences();
+        break;
+    case ids::playerGuiEditor:
+        showPlayerGuiEditor();
+        break;
+    case ids::exitApplication:
+        if (auto* app = juce::JUCEApplicationBase::getInstance())
+            app->systemRequestedQuit();
+        break;
+    case ids::about:
+        showAbout();
+        break;
+    case ids::documentation:
+        openDocumentation();
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainComponent::openRecentFile(int slot)
+{
+    // The list is read again, so a file deleted since start-up is skipped.
+    const auto paths = AppSettings::existingRecentFiles(*appSettings);
+    if (slot < paths.size())
+        openDocument(paths[slot]);
+}
+
+void CMainComponent::toggleTableMapView()
+{
+    mapView->setVisible(!mapView->isVisible());
+    sampleTable->setVisible(!sampleTable->isVisible());
+    appSettings->setValue(AppSettings::Keys::mapView, mapView->isVisible());
+}
+
+void CMainComponent::togglePreferences()
+{
+    if (preferencesWindow->isVisible())
+    {
+        preferencesWindow->setVisible(false);
+        return;
+    }
+    preferencesWindow->setVisible(true);
+    preferencesWindow->toFront(true);
+}
+
+void CMainComponent::showPlayerGuiEditor()
+{
+    playerGuiEditorWindow->setVisible(true);
+    playerGuiEditorWindow->toFront(true);
+}
+
+juce::String CMainComponent::aboutText()
+{
+    return "\nEngine Version: " + juce::String(kEngineVersion / 100.0, 2) + "\n" + "Editor Version: " + "2.70" + "\n";
+}
+
+void CMainComponent::showAbout()
+{
+    juce::AlertWindow box(messageTitle, aboutText(), juce::MessageBoxIconType::InfoIcon, this);
+    box.addButton("OK", 1, juce::KeyPress(juce::KeyPress::returnKey));
+    box.runModalLoop();
+}
+
+void CMainComponent::openDocumentation()
+{
+    // Nothing is reported when the manual is missing or cannot be opened.
+    juce::File::getSpecialLocation(juce::File::currentExecutableFile).getSiblingFile("document.pdf").startAsProcess();
+}
+
+void CMainComponent::updateTitle()
+{
+    mainWindow.setName(windowTitleFor(documentPath));
+}
+
+void CMainComponent::setDocumentPath(const juce::String& path)
+{
+    documentPath = path;
+    updateTitle();
+}
+
+//==============================================================================
+// Document operations
+
+bool CMainComponent::askToSave(bool quitAfter)
+{
+    if (!modified)
+        return false;
+
+    const int answer =
+        juce::AlertWindow::showYesNoCancelBox(juce::MessageBoxIconType::QuestionIcon, messageTitle,
+                                              "Do you want to save current instrument?", "Yes", "No", "Cancel", this);
+    if (answer != 1)
+        return false; // "No" and "Cancel" both let the caller go on
+    quitAfterSave = quitAfter;
+    saveDocument(false);
+    return true;
+}
+
+void CMainComponent::newDocument()
+{
+    if (askToSave(false))
+        return;
+    instrument.newInstrument();
+    tabbar->rebuildTabs();
+    refreshAll();
+    guiEditor->reloadLayout();
+    modified = false;
+    setDocumentPath({});
+}
+
+void CMainComponent::openDocument(const juce::String& path)
+{
+    if (askToSave(false))
+        return;
+
+    juce::File file(path);
+    if (path.isEmpty())
+    {
+        juce::FileChooser chooser("Open Instrument",
+                                  juce::File(appSettings->getValue(AppSettings::Keys::projectFolder)), "*.vx2");
+        if (!chooser.browseForFileToOpen())
+            return;
+        file = chooser.getResult();
+        appSettings->setValue(AppSettings::Keys::projectFolder, file.getParentDirectory().getFullPathName());
+    }
+
+    // The load task sets the document path, the title and the recent files
+    // when it succeeds.
+    startTask("Opening " + file.getFileName());
+}
+
+void CMainComponent::importExs()
+{
+    juce::FileChooser chooser("Append EXS24 into current instrument",
+                              juce::File(appSettings->getValue(AppSettings::Keys::exsFolder)), "*.exs");
+    if (!chooser.browseForFileToOpen())
+        return;
+    startTask("Importing " + chooser.getResult().getFileName());
+    appSettings->setValue(AppSettings::Keys::exsFolder, chooser.getResult().getParentDirectory().getFullPathName());
+}
+
+void CMainComponent::saveDocument(bool saveAs)
+{
+    if (documentPath.isEmpty() || saveAs)
+    {
+        const juce::File folder(appSettings->getValue(AppSettings::Keys::projectFolder));
+        const auto startFolder =
+            folder.isDirectory() ? folder : juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+        const auto suggested = startFolder.getChildFile(juce::String::fromUTF8(instrument.name.c_str()) + ".vx2");
+
+        juce::FileChooser chooser(saveAs ? "Save Instrument As" : "Save Instrument", suggested, "*.vx2");
+        if (!chooser.browseForFileToSave(true))
+            return;
+        auto chosen = chooser.getResult().getFullPathName();
+        if (!chosen.endsWith(".vx2"))
+            chosen += ".vx2";
+        documentPath = chosen;
+        appSettings->setValue(AppSettings::Keys::projectFolder,
+                              chooser.getResult().getParentDirectory().getFullPathName());
+    }
+
+    // The save task writes the player layout back and stores the project;
+    // until it exists the document stays marked as modified.
+    updateTitle();
+    startTask("Saving " + lastPathComponent(documentPath));
+}
+
+void CMainComponent::exportInstrument()
+{
+    reportUnavailable("Export");
+}
+
+void CMainComponent::checkForUpdates()
+{
+    reportUnavailable("The update check");
+}
+
+void CMainComponent::startTask(const juce::String& what)
+{
+    // Opening, saving and importing run as background tasks, which come with
+    // the project files; a save that cannot start must not quit.
+    quitAfterSave = false;
+    reportUnavailable(what);
+}
+
+void CMainComponent::addUntitledGroup()
+{
+    if (instrument.addGroup("Untitled Group") == nullptr)
+        return;
+    tabbar->rebuildTabs(); // selects the new group's tab, the last one
+    refreshAll();
+}
+
+void CMainComponent::rebuildPanels()
+{
+    juce::Array<bool> openSections;
+    for (int section = 0; section < parameterPanel->getSectionNames().size(); ++section)
+        openSections.add(parameterPanel->isSectionOpen(section));
+
+    // The instrument, group and sample sections; their properties come with
+    // the parameter panels.
+    parameterPanel->clear();
+    parameterPanel->addSection("Instrument", {}, false);
+    parameterPanel->addSection("Group", {}, false);
+    parameterPanel->addSection("Sample", {}, false);
+
+    for (int section = 0; section < openSections.size(); ++section)
+        parameterPanel->setSectionOpen(section, openSections[section]);
+}
+
+//==============================================================================
+// CUIListener
+
+void CMainComponent::addSamples(int, const juce::StringArray*)
+{
+    // Loading samples needs the sample sources of the engine.
+    reportUnavailable("Adding samples");
+}
+
+void CMainComponent::deleteSample(MSample*, bool)
+{
+    // Removing a sample must first stop its voices, which the engine does.
+    reportUnavailable("Deleting samples");
+}
+
+void CMainComponent::deleteGroup(MGroup* group)
+{
+    if (group == nullptr)
+        return;
+    const auto question = "Are you sure to delete group " + juce::String::fromUTF8(group->name.c_str()) +
+                          " ?\nAll samples in it will be deleted too.";
+    if (!juce::NativeMessageBox::showOkCancelBox(juce::MessageBoxIconType::QuestionIcon, messageTitle, question, this))
+        return;
+
+    // The last group is kept; removing a group also takes it off the active
+    // list, which reports activeGroupsChanged.
+    instrument.removeGroup(group);
+    tabbar->rebuildTabs();
+    refreshAll();
+}
+
+void CMainComponent::toggleGroupActive(MGroup* group)
+{
+    if (group == nullptr)
+        return;
+    if (instrument.isActive(group))
+        instrument.deactivateGroup(group);
+    else
+        instrument.activateGroup(group);
+}
+
+void CMainComponent::namesChanged()
+{
+    updateTitle();
+    tabbar->rebuildTabs();
+    modified = true;
+}
+
+void CMainComponent::refreshAll()
+{
+    rebuildPanels();
+    sampleTable->updateContent();
+    sampleTable->repaint();
+    keyboard->repaint();
+    mapView->repaint();
+    modified = true;
+}
+
+void CMainComponent::selectionChanged(bool fromTable)
+{
+    if (fromTable)
+        mapView->repaint();
+    rebuildPanels();
+    keyboard->repaint();
+    modified = true;
+}
+
+void CMainComponent::samplesChanged(bool remap)
+{
+    parameterPanel->refreshAll();
+    sampleTable->updateContent();
+    sampleTable->repaint();
+    keyboard->repaint();
+    if (remap)
+        mapView->repaint();
+    modified = true;
+}
+
+void CMainComponent::parametersChanged(bool groupLevel)
+{
+    if (auto* group = instrument.currentGroup)
+    {
+        if (groupLevel)
+            instrument.updateGroupCoefficients(*group);
+        else
+            for (auto* sample : group->selectedSamples)
+                instrument.updateCoefficients(*sample);
+    }
+    instrument.updateInstrument();
+    modified = true;
+}
+
+void CMainComponent::sampleRegionsChanged()
+{
+    if (auto* group = instrument.currentGroup)
+        for (auto* sample : group->selectedSamples)
+            sample->clampRegion();
+    parameterPanel->refreshAll();
+    modified = true;
+}
+
+//==============================================================================
+// VXNDelegate
+
+bool CMainComponent::loadProgress(float, const char*, const char*)
+{
+    // The loading overlay's progress display comes with the background tasks.
+    return true;
+}
+
+bool CMainComponent::saveProgress(float, const char*, const char*)
+{
+    return true;
+}
+
+void CMainComponent::activeGroupsChanged()
+{
+    // May arrive on the audio thread, which must never wait for the message
+    // thread: the refresh is posted instead.
+    activeGroupsRefresher.triggerAsyncUpdate();
+}
+
+void CMainComponent::ActiveGroupsRefresher::handleAsyncUpdate()
+{
+    owner.tabbar->rebuildTabs();
+    owner.rebuildPanels();
+}
+
+void CMainComponent::locateSample(const char*, char result[512])
+{
+    // The missing-sample search comes with opening projects.
+    result[0] = '\0';
+}
+
+void CMainComponent::instrumentUpdated() {}
+
+//==============================================================================
+// Audio and MIDI
+
+void CMainComponent::audioDeviceIOCallbackWithContext(const float* const*, int, float* const* outputs, int numOutputs,
+                                                      int numSamples, const juce::AudioIODeviceCallbackContext&)
+{
+    // The engine's render replaces this silence.
+    for (int channel = 0; channel < numOutputs; ++channel)
+        if (outputs[channel] != nullptr)
+            juce::FloatVectorOperations::clear(outputs[channel], numSamples);
+}
+
+void CMainComponent::audioDeviceAboutToStart(juce::AudioIODevice*) {}
+
+void CMainComponent::audioDeviceStopped() {}
+
+void CMainComponent::handleIncomingMidiMessage(juce::MidiInput*, const juce::MidiMessage& message)
+{
+    if (message.getRawDataSize() > 3)
+        return; // system exclusive
+    if (message.isNoteOnOrOff())
+        keyboardState.processNextMidiEvent(message);
+    // Other messages go to the engine's event queue once it exists.
+}
+
+void CMainComponent::handleNoteOn(juce::MidiKeyboardState*, int, int, float)
+{
+    // Notes reach the engine's event queue once it exists.
+}
+
+void CMainComponent::handleNoteOff(juce::MidiKeyboardState*, int, int, float) {}

@@ -1,0 +1,80 @@
+#include "editor/EditorCommands.h"
+
+#include "editor/PathText.h"
+
+namespace EditorCommands
+{
+namespace
+{
+struct CommandSpec
+{
+    int id;
+    const char* category;
+    const char* name;
+    int keyCode; // 0: no default key
+    int modifiers;
+    bool separatorAfter;
+};
+
+constexpr int ctrl = juce::ModifierKeys::commandModifier;
+constexpr int shift = juce::ModifierKeys::shiftModifier;
+constexpr int recentFilesHere = 0; // marks where the recent-file commands go
+
+void registerCommand(juce::ApplicationCommandManager& manager, const CommandSpec& spec)
+{
+    juce::ApplicationCommandInfo info(spec.id);
+    info.setInfo(spec.name, spec.name, spec.category, spec.separatorAfter ? separatorAfterFlag : 0);
+    if (spec.keyCode != 0)
+        info.addDefaultKeypress(spec.keyCode, juce::ModifierKeys(spec.modifiers));
+    manager.registerCommand(info);
+}
+
+void registerRecentFiles(juce::ApplicationCommandManager& manager, const juce::StringArray& paths)
+{
+    for (int i = 0; i < paths.size(); ++i)
+    {
+        const auto name = lastPathComponent(paths[i]);
+        registerCommand(manager, { firstRecentFile + i, "File", name.toRawUTF8(), 0, 0, i == paths.size() - 1 });
+    }
+}
+} // namespace
+
+void registerAll(juce::ApplicationCommandManager& manager, const juce::StringArray& recentFilePaths)
+{
+    // Menu order: the registration order within each category.
+    const CommandSpec commands[] = {
+        { newDocument, "File", "New", 'n', ctrl, false },
+        { openDocument, "File", "Open...", 'o', ctrl, false },
+        { importExs, "File", "Import EXS24 file ...", 'e', ctrl, false },
+        { save, "File", "Save", 's', ctrl, false },
+        { saveAs, "File", "Save As...", 's', ctrl | shift, true },
+        { exportInstrument, "File", "Export...", juce::KeyPress::F5Key, 0, true },
+        { preferences, "File", "Preferences...", ',', ctrl, true },
+        { recentFilesHere, "File", "", 0, 0, false },
+        { exitApplication, "File", "Exit", 0, 0, false },
+        { addGroup, "Edit", "Add Group", juce::KeyPress::F2Key, 0, false },
+        { addSamples, "Edit", "Add Samples...", juce::KeyPress::F3Key, 0, true },
+        { toggleTableMapView, "Edit", "Toggle Table/Map View", juce::KeyPress::F4Key, 0, true },
+        { playerGuiEditor, "Edit", "Player GUI Editor ...", juce::KeyPress::F7Key, 0, false },
+        { about, "Help", "About Vorla Sampler...", 0, 0, false },
+        { checkForUpdates, "Help", "Check For Updates...", 0, 0, false },
+        { documentation, "Help", "Documentation...", juce::KeyPress::F1Key, 0, false },
+    };
+
+    for (const auto& spec : commands)
+    {
+        if (spec.id == recentFilesHere)
+            registerRecentFiles(manager, recentFilePaths);
+        else
+            registerCommand(manager, spec);
+    }
+}
+
+juce::Array<int> toolbarItemIds()
+{
+    constexpr int separator = juce::ToolbarItemFactory::separatorBarId;
+    return { newDocument,        openDocument, save,        saveAs,     exportInstrument,
+             playerGuiEditor,    separator,    addGroup,    addSamples, separator,
+             toggleTableMapView, separator,    preferences, about };
+}
+} // namespace EditorCommands

@@ -1,0 +1,25 @@
+#include "editor/PathText.h"
+
+juce::String stripEnclosingQuotes(const juce::String& commandLine)
+{
+    const auto text = commandLine.trim();
+    if (text.length() >= 2 && text.startsWithChar('"') && text.endsWithChar('"'))
+        return text.substring(1, text.length() - 1);
+    return text;
+}
+
+juce::String lastPathComponent(const juce::String& path)
+{
+    const int separator = juce::jmax(path.lastIndexOfChar('\\'), path.lastIndexOfChar('/'));
+    return path.substring(separator + 1);
+}
+
+juce::String windowTitleFor(const juce::String& documentPath)
+{
+    if (documentPath.isEmpty())
+        return "Untitled - Vorla Sampler Editor";
+
+    const auto fileName = lastPathComponent(documentPath);
+    const int dot = fileName.lastIndexOfChar('.');
+    return (dot > 0 ? fileName.substring(0, dot) : fileName) + " - Vorla Sampler Editor";
+}

@@ -124,6 +124,8 @@ public:
         p.activePrecision = p.precision;
         p.activeDiskStreaming = p.diskStreaming;
         p.activeMaxVoices = p.maxVoices;
+        if (options_.memoryMode)
+            p.activeDiskStreaming = 0;
         recreateEngineVoices(instrument_);
 
         if (!in_.count(groupCount, kMinimumGroupBytes))

@@ -19,6 +19,9 @@ struct VXNReadOptions
     // Missing audio files stay in their group as unloaded samples (no
     // source, never played) instead of being dropped; for inspection only.
     bool keepMissingSamples = false;
+    // Load every sample whole into memory whatever the file's streaming
+    // setting says (offline rendering, tests).
+    bool memoryMode = false;
 };
 
 struct VXNFileHeader

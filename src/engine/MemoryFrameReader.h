@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+
+// The three interpolators: 0 linear, 1 4-point Hermite, 2 optimal 2x
+// 4-point 3rd-order (z-form).
+template <int Quality> inline float interpolate(float x, float ym1, float y0, float y1, float y2)
+{
+    if constexpr (Quality == 0)
+    {
+        (void)ym1;
+        (void)y2;
+        return y0 + (y1 - y0) * x;
+    }
+    else if constexpr (Quality == 1)
+    {
+        const float c0 = y0;
+        const float c1 = (y1 - ym1) / 2.0f;
+        const float c2 = ym1 - 2.5f * y0 + 2.0f * y1 - 0.5f * y2;
+        const float c3 = 0.5f * (y2 - ym1) + 1.5f * (y0 - y1);
+        return ((c3 * x + c2) * x + c1) * x + c0;
+    }
+    else
+    {
+        const float z = x - 0.5f;
+        const float even1 = y1 + y0, odd1 = y1 - y0;
+        const float even2 = y2 + ym1, odd2 = y2 - ym1;
+        const float c0 = even1 * 0.45868972f + even2 * 0.04131402f;
+        const float c1 = odd1 * 0.48068026f + odd2 * 0.17577925f;
+        const float c2 = even1 * -0.246185f + even2 * 0.24614027f;
+        const float c3 = odd1 * -0.36030924f + odd2 * 0.10174986f;
+        return ((c3 * z + c2) * z + c1) * z + c0;
+    }
+}
+
+// Reads frames of a sample held whole in memory: interleaved int16 (scaled by
+// 1/32768) or float, one or two channels. Indexes past the last frame read the
+// last frame.
+template <typename T, int Channels> struct MemoryFrameReader
+{
+    const T* data = nullptr;
+    int64_t lastFrame = -1;
+
+    static float value(T raw)
+    {
+        if constexpr (std::is_same_v<T, int16_t>)
+            return static_cast<float>(raw) * (1.0f / 32768.0f);
+        else
+            return raw;
+    }
+
+    void frame(int64_t index, float& left, float& right) const
+    {
+        const int64_t i = index < lastFrame ? index : lastFrame;
+        left = value(data[i * Channels]);
+        right = Channels == 2 ? value(data[i * Channels + 1]) : left;
+    }
+
+    template <int Quality> void read(double position, float& left, float& right) const
+    {
+        const double whole = std::trunc(position);
+        // Beyond the data every read is clamped to the last frame anyway.
+        const int64_t i = whole < static_cast<double>(lastFrame + 1) ? static_cast<int64_t>(whole) : lastFrame + 1;
+        if (position == whole)
+        {
+            frame(i, left, right);
+            return;
+        }
+        const auto x = static_cast<float>(position - whole);
+        if (i >= 1 && i + 2 <= lastFrame)
+        {
+            const T* p = data + (i - 1) * Channels;
+            left = interpolate<Quality>(x, value(p[0]), value(p[Channels]), value(p[2 * Channels]),
+                                        value(p[3 * Channels]));
+            if constexpr (Channels == 2)
+                right = interpolate<Quality>(x, value(p[1]), value(p[3]), value(p[5]), value(p[7]));
+            else
+                right = left;
+            return;
+        }
+        float ym1l = 0.0f, ym1r = 0.0f, y0l, y0r, y1l, y1r, y2l, y2r;
+        if (i - 1 >= 0)
+            frame(i - 1, ym1l, ym1r);
+        frame(i, y0l, y0r);
+        frame(i + 1, y1l, y1r);
+        frame(i + 2, y2l, y2r);
+        left = interpolate<Quality>(x, ym1l, y0l, y1l, y2l);
+        right = Channels == 2 ? interpolate<Quality>(x, ym1r, y0r, y1r, y2r) : left;
+    }
+};

@@ -31,8 +31,7 @@ public:
     int8_t rootNote() const override { return 0; }
 
 private:
-    template <typename T>
-    uint64_t fill(T* d, uint64_t n)
+    template <typename T> uint64_t fill(T* d, uint64_t n)
     {
         const uint64_t count = position_ >= frames_ ? 0 : std::min(n, frames_ - position_);
         std::memset(d, 0, sizeof(T) * count * static_cast<uint64_t>(channels_));

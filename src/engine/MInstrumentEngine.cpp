@@ -71,8 +71,11 @@ void MInstrument::stopVoicesBeforeFreeing(const MGroup* group, const MSample* sa
             voice->cancelPending();
     }
     for (auto& voice : voices)
+    {
         if (voice->isPlaying())
             voice->stop();
+        voice->forgetSampleWhenFree();
+    }
 }
 
 void MInstrument::removeSample(MGroup* group, MSample* sample)
@@ -85,7 +88,7 @@ void MInstrument::removeSample(MGroup* group, MSample* sample)
     if (it == group->samples.end())
         return;
 
-    stopVoicesBeforeFreeing(group, sample, false);
+    stopVoicesBeforeFreeing(nullptr, sample, false);
     std::erase(group->selectedSamples, sample);
     std::unique_ptr<MSample> removed = std::move(*it);
     group->samples.erase(it);

@@ -54,6 +54,14 @@ public:
     // the LFO pitch ratio.
     void recomputeStep(float bend, float pitchModulation) { step = baseStep * bend * glideCurrent * pitchModulation; }
 
+    // A free voice drops its reference to the sample it last played, so that
+    // nothing can reach a sample that is about to be freed.
+    void forgetSampleWhenFree()
+    {
+        if (!playing)
+            playingSample = nullptr;
+    }
+
     // State read by the engine and by tests.
     bool hasPendingNote() const { return stealPending && pendingSample != nullptr; }
     bool isStealPending() const { return stealPending; }

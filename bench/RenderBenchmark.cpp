@@ -136,8 +136,8 @@ void renderCost(benchmark::State& state)
     state.counters["ns_per_voice_frame"] =
         benchmark::Counter(voiceFrames / 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     static const char* const kQualities[] = { "linear", "hermite", "optimal" };
-    state.SetLabel(std::string(kQualities[quality]) + (sixteenBit ? "/int16" : "/float") +
-                   (effects ? "/fx" : "/dry") + "/" + std::to_string(voices) + "v");
+    state.SetLabel(std::string(kQualities[quality]) + (sixteenBit ? "/int16" : "/float") + (effects ? "/fx" : "/dry") +
+                   "/" + std::to_string(voices) + "v");
 }
 } // namespace
 

@@ -60,9 +60,11 @@ template <typename T, int Channels> struct MemoryFrameReader
 
     template <int Quality> void read(double position, float& left, float& right) const
     {
-        const double whole = std::trunc(position);
-        // Beyond the data every read is clamped to the last frame anyway.
-        const int64_t i = whole < static_cast<double>(lastFrame + 1) ? static_cast<int64_t>(whole) : lastFrame + 1;
+        // Positions are never negative, so the integer conversion truncates;
+        // beyond the data every read is clamped to the last frame anyway.
+        const auto beyond = static_cast<double>(lastFrame + 1);
+        const int64_t i = position < beyond ? static_cast<int64_t>(position) : lastFrame + 1;
+        const double whole = position < beyond ? static_cast<double>(i) : std::trunc(position);
         if (position == whole)
         {
             frame(i, left, right);

@@ -191,3 +191,25 @@ TEST(Interpolation, SixteenBitStereoIsScaledAndSplit)
     EXPECT_FLOAT_EQ(out.left()[10], 8192.0f / 32768.0f);
     EXPECT_FLOAT_EQ(out.right()[10], -16384.0f / 32768.0f);
 }
+
+TEST(Voice, RenderFrameGivesOneFrameOfTheVoice)
+{
+    auto instrument = makeInstrument();
+    std::vector<float> ramp(100);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = static_cast<float>(i) / 100.0f;
+    SampleSpec spec;
+    spec.loopMode = kLoopUntilEnd;
+    addSample(*instrument, *instrument->groups.front(), ramp, spec);
+    noteOn(*instrument, 60);
+    apply(*instrument); // frame 0 read position 0
+    MVoice& v = *playingVoices(*instrument).front();
+    float l = 0.0f, r = 0.0f;
+    EXPECT_TRUE(v.renderFrame(l, r));
+    EXPECT_FLOAT_EQ(l, 0.01f);
+    EXPECT_FLOAT_EQ(r, 0.01f);
+    EXPECT_DOUBLE_EQ(v.playPosition(), 2.0);
+    v.stop();
+    EXPECT_FALSE(v.renderFrame(l, r));
+    EXPECT_EQ(l, 0.0f);
+}

@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <type_traits>
 
+// Two floats (left, right) processed together; every operation is the same
+// IEEE operation per lane, so the results equal the scalar ones.
+typedef float StereoFloat __attribute__((vector_size(8)));
+
 // The three interpolators: 0 linear, 1 4-point Hermite, 2 optimal 2x
-// 4-point 3rd-order (z-form).
-template <int Quality> inline float interpolate(float x, float ym1, float y0, float y1, float y2)
+// 4-point 3rd-order (z-form). V is float or StereoFloat.
+template <int Quality, typename V> inline V interpolate(V x, V ym1, V y0, V y1, V y2)
 {
     if constexpr (Quality == 0)
     {
@@ -16,21 +20,21 @@ template <int Quality> inline float interpolate(float x, float ym1, float y0, fl
     }
     else if constexpr (Quality == 1)
     {
-        const float c0 = y0;
-        const float c1 = (y1 - ym1) / 2.0f;
-        const float c2 = ym1 - 2.5f * y0 + 2.0f * y1 - 0.5f * y2;
-        const float c3 = 0.5f * (y2 - ym1) + 1.5f * (y0 - y1);
+        const V c0 = y0;
+        const V c1 = (y1 - ym1) / 2.0f;
+        const V c2 = ym1 - 2.5f * y0 + 2.0f * y1 - 0.5f * y2;
+        const V c3 = 0.5f * (y2 - ym1) + 1.5f * (y0 - y1);
         return ((c3 * x + c2) * x + c1) * x + c0;
     }
     else
     {
-        const float z = x - 0.5f;
-        const float even1 = y1 + y0, odd1 = y1 - y0;
-        const float even2 = y2 + ym1, odd2 = y2 - ym1;
-        const float c0 = even1 * 0.45868972f + even2 * 0.04131402f;
-        const float c1 = odd1 * 0.48068026f + odd2 * 0.17577925f;
-        const float c2 = even1 * -0.246185f + even2 * 0.24614027f;
-        const float c3 = odd1 * -0.36030924f + odd2 * 0.10174986f;
+        const V z = x - 0.5f;
+        const V even1 = y1 + y0, odd1 = y1 - y0;
+        const V even2 = y2 + ym1, odd2 = y2 - ym1;
+        const V c0 = even1 * 0.45868972f + even2 * 0.04131402f;
+        const V c1 = odd1 * 0.48068026f + odd2 * 0.17577925f;
+        const V c2 = even1 * -0.246185f + even2 * 0.24614027f;
+        const V c3 = odd1 * -0.36030924f + odd2 * 0.10174986f;
         return ((c3 * z + c2) * z + c1) * z + c0;
     }
 }
@@ -74,12 +78,20 @@ template <typename T, int Channels> struct MemoryFrameReader
         if (i >= 1 && i + 2 <= lastFrame)
         {
             const T* p = data + (i - 1) * Channels;
-            left = interpolate<Quality>(x, value(p[0]), value(p[Channels]), value(p[2 * Channels]),
-                                        value(p[3 * Channels]));
             if constexpr (Channels == 2)
-                right = interpolate<Quality>(x, value(p[1]), value(p[3]), value(p[5]), value(p[7]));
+            {
+                const StereoFloat result = interpolate<Quality, StereoFloat>(
+                    StereoFloat { x, x }, StereoFloat { value(p[0]), value(p[1]) },
+                    StereoFloat { value(p[2]), value(p[3]) }, StereoFloat { value(p[4]), value(p[5]) },
+                    StereoFloat { value(p[6]), value(p[7]) });
+                left = result[0];
+                right = result[1];
+            }
             else
+            {
+                left = interpolate<Quality, float>(x, value(p[0]), value(p[1]), value(p[2]), value(p[3]));
                 right = left;
+            }
             return;
         }
         float ym1l = 0.0f, ym1r = 0.0f, y0l, y0r, y1l, y1r, y2l, y2r;
@@ -88,7 +100,7 @@ template <typename T, int Channels> struct MemoryFrameReader
         frame(i, y0l, y0r);
         frame(i + 1, y1l, y1r);
         frame(i + 2, y2l, y2r);
-        left = interpolate<Quality>(x, ym1l, y0l, y1l, y2l);
-        right = Channels == 2 ? interpolate<Quality>(x, ym1r, y0r, y1r, y2r) : left;
+        left = interpolate<Quality, float>(x, ym1l, y0l, y1l, y2l);
+        right = Channels == 2 ? interpolate<Quality, float>(x, ym1r, y0r, y1r, y2r) : left;
     }
 };

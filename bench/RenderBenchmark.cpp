@@ -133,6 +133,7 @@ void renderCost(benchmark::State& state)
     }
     const double voiceFrames = static_cast<double>(state.iterations()) * voices * kBlock;
     state.counters["voice_frames_per_s"] = benchmark::Counter(voiceFrames, benchmark::Counter::kIsRate);
+    // Shown with the unit "s" by the library; the value is nanoseconds.
     state.counters["ns_per_voice_frame"] =
         benchmark::Counter(voiceFrames / 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     static const char* const kQualities[] = { "linear", "hermite", "optimal" };

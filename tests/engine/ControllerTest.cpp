@@ -10,9 +10,9 @@ namespace
 std::unique_ptr<MInstrument> sounding()
 {
     auto instrument = makeInstrument();
-    SampleSpec spec;
-    spec.loopMode = kLoopUntilEnd;
-    addSample(*instrument, *instrument->groups.front(), constant(1000, 0.5f), spec);
+    SampleSetup setup;
+    setup.loopMode = kLoopUntilEnd;
+    addSample(*instrument, *instrument->groups.front(), constant(1000, 0.5f), setup);
     return instrument;
 }
 } // namespace
@@ -42,9 +42,9 @@ TEST(PitchBend, RawValuesGiveTheirRatios)
 TEST(PitchBend, RatioMovesByOneHundredthPerFrameAndRaisesThePitch)
 {
     auto instrument = makeInstrument();
-    SampleSpec spec;
-    spec.loopMode = kLoopUntilEnd;
-    addSample(*instrument, *instrument->groups.front(), sine(44100, 441.0), spec);
+    SampleSetup setup;
+    setup.loopMode = kLoopUntilEnd;
+    addSample(*instrument, *instrument->groups.front(), sine(44100, 441.0), setup);
     controller(*instrument, 6, 12); // range one octave
     instrument->pushEventAt(0xE0, 0, 0x7F, 0x7F, 0);
     noteOn(*instrument, 60);
@@ -116,9 +116,9 @@ TEST(Controllers, EnvelopeFactorsUpdateEveryGroup)
     {
         auto instrument = sounding();
         MGroup* second = instrument->addGroup("Second");
-        SampleSpec spec;
-        spec.attackMs = 100.0f;
-        MSample* s = addSample(*instrument, *second, constant(10, 0.1f), spec);
+        SampleSetup setup;
+        setup.attackMs = 100.0f;
+        MSample* s = addSample(*instrument, *second, constant(10, 0.1f), setup);
         controller(*instrument, c.number, c.value);
         apply(*instrument);
         for (auto& g : instrument->groups)

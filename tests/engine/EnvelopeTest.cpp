@@ -40,10 +40,10 @@ TEST(Envelope, AttackLastsAboutItsTime)
     for (const float ms : { 10.0f, 100.0f, 500.0f })
     {
         auto instrument = makeInstrument();
-        SampleSpec spec;
-        spec.loopMode = kLoopUntilEnd;
-        spec.attackMs = ms;
-        addSample(*instrument, *instrument->groups.front(), constant(1000, 0.5f), spec);
+        SampleSetup setup;
+        setup.loopMode = kLoopUntilEnd;
+        setup.attackMs = ms;
+        addSample(*instrument, *instrument->groups.front(), constant(1000, 0.5f), setup);
         noteOn(*instrument, 60);
         apply(*instrument);
         MVoice& voice = *playingVoices(*instrument).front();
@@ -59,10 +59,10 @@ TEST(Envelope, ReleaseLastsAboutItsTimeAndStopsTheVoice)
     for (const float ms : { 20.0f, 100.0f, 1000.0f })
     {
         auto instrument = makeInstrument();
-        SampleSpec spec;
-        spec.loopMode = kLoopUntilEnd;
-        spec.releaseMs = ms;
-        addSample(*instrument, *instrument->groups.front(), constant(1000, 0.5f), spec);
+        SampleSetup setup;
+        setup.loopMode = kLoopUntilEnd;
+        setup.releaseMs = ms;
+        addSample(*instrument, *instrument->groups.front(), constant(1000, 0.5f), setup);
         noteOn(*instrument, 60);
         apply(*instrument);
         MVoice& voice = *playingVoices(*instrument).front();
@@ -75,11 +75,11 @@ TEST(Envelope, ReleaseLastsAboutItsTimeAndStopsTheVoice)
 TEST(Envelope, DecayApproachesTheSustainLevel)
 {
     auto instrument = makeInstrument();
-    SampleSpec spec;
-    spec.loopMode = kLoopUntilEnd;
-    spec.decayMs = 50.0f;
-    spec.sustainDb = -12.0f;
-    addSample(*instrument, *instrument->groups.front(), constant(1000, 0.5f), spec);
+    SampleSetup setup;
+    setup.loopMode = kLoopUntilEnd;
+    setup.decayMs = 50.0f;
+    setup.sustainDb = -12.0f;
+    addSample(*instrument, *instrument->groups.front(), constant(1000, 0.5f), setup);
     noteOn(*instrument, 60);
     apply(*instrument);
     MVoice& voice = *playingVoices(*instrument).front();
@@ -108,10 +108,10 @@ TEST(Envelope, EdgeTimes)
     for (const Case& c : cases)
     {
         auto instrument = makeInstrument();
-        SampleSpec spec;
-        spec.loopMode = c.loopMode;
-        spec.releaseMs = c.releaseMs;
-        addSample(*instrument, *instrument->groups.front(), constant(44100, 0.5f), spec);
+        SampleSetup setup;
+        setup.loopMode = c.loopMode;
+        setup.releaseMs = c.releaseMs;
+        addSample(*instrument, *instrument->groups.front(), constant(44100, 0.5f), setup);
         noteOn(*instrument, 60);
         apply(*instrument);
         MVoice& voice = *playingVoices(*instrument).front();
@@ -127,10 +127,10 @@ TEST(Envelope, EdgeTimes)
 TEST(Envelope, AttackZeroJumpsToFullLevelAndLowSustainWithoutDecayTakesOneMillisecond)
 {
     auto instrument = makeInstrument();
-    SampleSpec spec;
-    spec.loopMode = kLoopUntilEnd;
-    spec.sustainDb = -20.0f;
-    MSample* s = addSample(*instrument, *instrument->groups.front(), constant(1000, 0.5f), spec);
+    SampleSetup setup;
+    setup.loopMode = kLoopUntilEnd;
+    setup.sustainDb = -20.0f;
+    MSample* s = addSample(*instrument, *instrument->groups.front(), constant(1000, 0.5f), setup);
     EXPECT_FLOAT_EQ(s->coefficients.attackCoefficient, 1.0f);
     EXPECT_NEAR(s->coefficients.decayCoefficient, 1.0f - std::exp(-1.0f / 44.1f), 1e-6);
     noteOn(*instrument, 60);
@@ -146,10 +146,10 @@ TEST(Coefficients, GroupFactorsGainAndPanCombine)
 {
     auto instrument = makeInstrument();
     MGroup& group = *instrument->groups.front();
-    SampleSpec spec;
-    spec.attackMs = 100.0f;
-    spec.releaseMs = 200.0f;
-    MSample* s = addSample(*instrument, group, constant(100, 0.5f), spec);
+    SampleSetup setup;
+    setup.attackMs = 100.0f;
+    setup.releaseMs = 200.0f;
+    MSample* s = addSample(*instrument, group, constant(100, 0.5f), setup);
     s->params.gain = -6.0f;
     s->params.pan = 0.5f;
     group.params.attackFactor = 2.0f;
@@ -193,10 +193,10 @@ TEST(VelocityGain, CurvesAndAmplitudeRange)
         instrument->params.velocityCurve = c.curve;
         instrument->params.ampRangeLow = c.rangeLow;
         instrument->params.ampRangeHigh = c.rangeHigh;
-        SampleSpec spec;
-        spec.staticVelocity = false;
-        spec.loopMode = kLoopUntilEnd;
-        addSample(*instrument, *instrument->groups.front(), constant(1000, 0.05f), spec);
+        SampleSetup setup;
+        setup.staticVelocity = false;
+        setup.loopMode = kLoopUntilEnd;
+        addSample(*instrument, *instrument->groups.front(), constant(1000, 0.05f), setup);
         instrument->params.outputLimiting = 0;
         noteOn(*instrument, 60, c.velocity);
         const Rendered out = render(*instrument, 200);
@@ -210,9 +210,9 @@ TEST(VelocityGain, CurvesAndAmplitudeRange)
 TEST(VelocityGain, StaticVelocityPlaysAtUnitGain)
 {
     auto instrument = makeInstrument();
-    SampleSpec spec;
-    spec.staticVelocity = true;
-    addSample(*instrument, *instrument->groups.front(), constant(1000, 0.5f), spec);
+    SampleSetup setup;
+    setup.staticVelocity = true;
+    addSample(*instrument, *instrument->groups.front(), constant(1000, 0.5f), setup);
     noteOn(*instrument, 60, 1);
     apply(*instrument);
     EXPECT_FLOAT_EQ(playingVoices(*instrument).front()->velocityGainValue(), 1.0f);

@@ -56,7 +56,7 @@ Rendered renderGoldenInstrument()
         right[i] = static_cast<float>(0.3 * std::sin(2 * M_PI * 220.0 * t + 0.5) +
                                       0.2 * ((static_cast<int>(i) % 200) / 100.0 - 1.0));
     }
-    SampleSpec pad;
+    SampleSetup pad;
     pad.rootKey = 57;
     pad.keyHigh = 83;
     pad.loopMode = kLoopUntilEnd;
@@ -74,7 +74,7 @@ Rendered renderGoldenInstrument()
     instrument->activateGroup(hits);
     hits->params.outputChannel = 0;
     hits->params.gain = -3.0f;
-    SampleSpec hit;
+    SampleSetup hit;
     hit.keyLow = 84;
     hit.loopMode = kOneShot;
     hit.releaseMs = 0.0f;

@@ -25,9 +25,9 @@ struct Fixture
     {
         MGroup* g = instrument->addGroup("G");
         g->params.selectionMode = selectionMode;
-        SampleSpec spec;
-        spec.loopMode = kLoopUntilEnd;
-        addSample(*instrument, *g, constant(1000, 0.1f), spec);
+        SampleSetup setup;
+        setup.loopMode = kLoopUntilEnd;
+        addSample(*instrument, *g, constant(1000, 0.1f), setup);
         return g;
     }
 
@@ -255,9 +255,9 @@ TEST(ReleaseTrigger, NothingPlaysForNoteOffsUnderThePedal)
 TEST(SustainPedal, HoldsNotesUntilThePedalIsLifted)
 {
     Fixture f;
-    SampleSpec spec;
-    spec.loopMode = kLoopUntilEnd;
-    addSample(*f.instrument, *f.group(0), constant(1000, 0.1f), spec);
+    SampleSetup setup;
+    setup.loopMode = kLoopUntilEnd;
+    addSample(*f.instrument, *f.group(0), constant(1000, 0.1f), setup);
     noteOn(*f.instrument, 60);
     controller(*f.instrument, 64, 100);
     noteOff(*f.instrument, 60);

@@ -33,10 +33,10 @@ TEST_P(Pitch, RenderedFrequencyFollowsKeyTuningAndRates)
     const PitchCase& c = GetParam();
     auto instrument = makeInstrument();
     MGroup& group = *instrument->groups.front();
-    SampleSpec spec;
-    spec.loopMode = kLoopUntilEnd;
-    spec.rate = c.sourceRate;
-    MSample* s = addSample(*instrument, group, sine(c.sourceRate, 441.0, c.sourceRate), spec);
+    SampleSetup setup;
+    setup.loopMode = kLoopUntilEnd;
+    setup.rate = c.sourceRate;
+    MSample* s = addSample(*instrument, group, sine(c.sourceRate, 441.0, c.sourceRate), setup);
     s->params.fineTune = c.fineTune;
     s->params.staticPitch = c.staticPitch ? 1 : 0;
 
@@ -63,9 +63,9 @@ TEST(Loop, LoopUntilEndWrapsBackIntoTheLoop)
     std::vector<float> ramp(1000);
     for (size_t i = 0; i < ramp.size(); ++i)
         ramp[i] = static_cast<float>(i) / 1000.0f;
-    SampleSpec spec;
-    spec.loopMode = kLoopUntilEnd;
-    MSample* s = addSample(*instrument, *instrument->groups.front(), ramp, spec);
+    SampleSetup setup;
+    setup.loopMode = kLoopUntilEnd;
+    MSample* s = addSample(*instrument, *instrument->groups.front(), ramp, setup);
     s->params.loopStart = 100;
     s->params.loopEnd = 200;
     instrument->params.resampleQuality = 0;
@@ -84,8 +84,8 @@ TEST(Loop, LoopUntilEndWrapsBackIntoTheLoop)
 TEST(Loop, WithoutLoopTheVoiceStopsAtSampleEnd)
 {
     auto instrument = makeInstrument();
-    SampleSpec spec;
-    MSample* s = addSample(*instrument, *instrument->groups.front(), constant(1000, 0.5f), spec);
+    SampleSetup setup;
+    MSample* s = addSample(*instrument, *instrument->groups.front(), constant(1000, 0.5f), setup);
     s->params.sampleStart = 100;
     s->params.sampleEnd = 400;
 
@@ -101,9 +101,9 @@ TEST(Loop, WithoutLoopTheVoiceStopsAtSampleEnd)
 TEST(Loop, OneShotIgnoresNoteOffAndPlaysToTheEnd)
 {
     auto instrument = makeInstrument();
-    SampleSpec spec;
-    spec.loopMode = kOneShot;
-    addSample(*instrument, *instrument->groups.front(), constant(3000, 0.5f), spec);
+    SampleSetup setup;
+    setup.loopMode = kOneShot;
+    addSample(*instrument, *instrument->groups.front(), constant(3000, 0.5f), setup);
 
     noteOn(*instrument, 60);
     controller(*instrument, 64, 127);
@@ -198,9 +198,9 @@ TEST(Voice, RenderFrameGivesOneFrameOfTheVoice)
     std::vector<float> ramp(100);
     for (size_t i = 0; i < ramp.size(); ++i)
         ramp[i] = static_cast<float>(i) / 100.0f;
-    SampleSpec spec;
-    spec.loopMode = kLoopUntilEnd;
-    addSample(*instrument, *instrument->groups.front(), ramp, spec);
+    SampleSetup setup;
+    setup.loopMode = kLoopUntilEnd;
+    addSample(*instrument, *instrument->groups.front(), ramp, setup);
     noteOn(*instrument, 60);
     apply(*instrument); // frame 0 read position 0
     MVoice& v = *playingVoices(*instrument).front();

@@ -11,9 +11,9 @@ namespace
 MGroup* groupWithSample(MInstrument& instrument, MGroup* group, int outputChannel, float value)
 {
     group->params.outputChannel = outputChannel;
-    SampleSpec spec;
-    spec.loopMode = kLoopUntilEnd;
-    addSample(instrument, *group, sine(4410, 441.0, 44100.0, value), spec);
+    SampleSetup setup;
+    setup.loopMode = kLoopUntilEnd;
+    addSample(instrument, *group, sine(4410, 441.0, 44100.0, value), setup);
     return group;
 }
 
@@ -74,9 +74,9 @@ TEST(Effects, FilterAndReverbOnlyOnTheFirstPair)
 TEST(Effects, ReverbTailOutlastsTheNote)
 {
     auto instrument = makeInstrument();
-    SampleSpec spec;
-    spec.releaseMs = 1.0f;
-    addSample(*instrument, *instrument->groups.front(), sine(2000, 441.0), spec);
+    SampleSetup setup;
+    setup.releaseMs = 1.0f;
+    addSample(*instrument, *instrument->groups.front(), sine(2000, 441.0), setup);
     instrument->params.reverbAmount = 1.0f;
     instrument->updateInstrument();
     noteOn(*instrument, 60);
@@ -169,12 +169,12 @@ TEST(BlockRendering, MatchesFrameByFrameRendering)
         instrument->params.glideTime = 30.0f;
         instrument->params.voiceMode = kMonophony;
         instrument->updateInstrument();
-        SampleSpec spec;
-        spec.loopMode = kLoopUntilEnd;
-        spec.attackMs = 5.0f;
-        spec.releaseMs = 20.0f;
+        SampleSetup setup;
+        setup.loopMode = kLoopUntilEnd;
+        setup.attackMs = 5.0f;
+        setup.releaseMs = 20.0f;
         std::vector<float> right = sine(3000, 300.0);
-        addSample(*instrument, *instrument->groups.front(), sine(3000, 441.0), spec, &right);
+        addSample(*instrument, *instrument->groups.front(), sine(3000, 441.0), setup, &right);
         struct Timed
         {
             int frame;
@@ -250,9 +250,9 @@ TEST(Lfo, PanDestinationOverwritesThePanParameter)
 TEST(Lfo, PitchVibratoFollowsTheModWheel)
 {
     auto instrument = makeInstrument();
-    SampleSpec spec;
-    spec.loopMode = kLoopUntilEnd;
-    addSample(*instrument, *instrument->groups.front(), sine(44100, 441.0), spec);
+    SampleSetup setup;
+    setup.loopMode = kLoopUntilEnd;
+    addSample(*instrument, *instrument->groups.front(), sine(44100, 441.0), setup);
     noteOn(*instrument, 60);
     controller(*instrument, 1, 127);
     apply(*instrument);

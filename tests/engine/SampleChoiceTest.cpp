@@ -32,12 +32,12 @@ TEST(CellTable, HoldsTheSamplesOfEachKeyAndVelocityInListOrder)
 {
     auto instrument = makeInstrument();
     MGroup& group = *instrument->groups.front();
-    SampleSpec a;
+    SampleSetup a;
     a.keyLow = 10;
     a.keyHigh = 20;
     a.velocityLow = 0;
     a.velocityHigh = 63;
-    SampleSpec b;
+    SampleSetup b;
     b.keyLow = 15;
     b.keyHigh = 15;
     MSample* sa = addSample(*instrument, group, constant(10, 0.1f), a);
@@ -62,11 +62,11 @@ TEST(CellTable, RangesReadFromADamagedFileAreLimitedToTheTable)
     MGroup& group = *instrument->groups.front();
     group.params.keyHigh = 500;
     group.params.velocityHigh = 900;
-    SampleSpec spec;
-    spec.keyLow = -40;
-    spec.keyHigh = 300;
-    spec.velocityHigh = 1000;
-    addSample(*instrument, group, constant(10, 0.1f), spec);
+    SampleSetup setup;
+    setup.keyLow = -40;
+    setup.keyHigh = 300;
+    setup.velocityHigh = 1000;
+    addSample(*instrument, group, constant(10, 0.1f), setup);
     EXPECT_EQ(group.cellTable.cell(0, 0).size(), 1u);
     EXPECT_EQ(group.cellTable.cell(127, 127).size(), 1u);
     // Keys and velocities above 127 reach the lookup but play nothing.
@@ -99,11 +99,11 @@ TEST(OverlapModes, RoundRobinCounterIsSharedByEveryCell)
     auto instrument = makeInstrument();
     MGroup& group = *instrument->groups.front();
     group.params.overlapMode = kRoundRobin;
-    SampleSpec spec;
-    spec.keyLow = 60;
-    spec.keyHigh = 61;
-    MSample* a = addSample(*instrument, group, constant(1000, 0.1f), spec);
-    MSample* b = addSample(*instrument, group, constant(1000, 0.1f), spec);
+    SampleSetup setup;
+    setup.keyLow = 60;
+    setup.keyHigh = 61;
+    MSample* a = addSample(*instrument, group, constant(1000, 0.1f), setup);
+    MSample* b = addSample(*instrument, group, constant(1000, 0.1f), setup);
     // The counter starts at 0, so the first note picks index 1.
     EXPECT_EQ(strike(*instrument, 60), b);
     EXPECT_EQ(strike(*instrument, 61), a);
@@ -117,10 +117,10 @@ TEST(OverlapModes, RandomRobinNeverRepeatsAndPlaysALoneSample)
     auto instrument = makeInstrument();
     MGroup& group = *instrument->groups.front();
     group.params.overlapMode = kRandomRobin;
-    SampleSpec single;
+    SampleSetup single;
     single.keyLow = single.keyHigh = 40;
     MSample* lone = addSample(*instrument, group, constant(1000, 0.1f), single);
-    SampleSpec three;
+    SampleSetup three;
     three.keyLow = three.keyHigh = 60;
     for (int i = 0; i < 3; ++i)
         addSample(*instrument, group, constant(1000, 0.1f), three);
@@ -173,12 +173,12 @@ TEST(Choke, ASampleCutsItsOwnPreviousVoiceAndItsCluster)
 {
     auto instrument = makeInstrument();
     MGroup& group = *instrument->groups.front();
-    SampleSpec hat;
+    SampleSetup hat;
     hat.keyLow = hat.keyHigh = 42;
     hat.loopMode = kLoopUntilEnd;
-    SampleSpec open = hat;
+    SampleSetup open = hat;
     open.keyLow = open.keyHigh = 46;
-    SampleSpec free = hat;
+    SampleSetup free = hat;
     free.keyLow = free.keyHigh = 50;
     MSample* closed = addSample(*instrument, group, constant(1000, 0.1f), hat);
     MSample* opened = addSample(*instrument, group, constant(1000, 0.1f), open);

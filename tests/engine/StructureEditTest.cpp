@@ -11,10 +11,10 @@ TEST(RemoveSample, StopsEveryVoiceAndNeverStartsAWaitingNoteOfTheSample)
 {
     auto instrument = makeInstrument(false, 1);
     MGroup& group = *instrument->groups.front();
-    SampleSpec low;
+    SampleSetup low;
     low.keyHigh = 59;
     low.loopMode = kLoopUntilEnd;
-    SampleSpec high = low;
+    SampleSetup high = low;
     high.keyLow = 60;
     high.keyHigh = 127;
     addSample(*instrument, group, constant(1000, 0.1f), low);
@@ -42,10 +42,10 @@ TEST(RemoveSample, AWaitingNoteOfAnotherSampleStillStarts)
 {
     auto instrument = makeInstrument(false, 1);
     MGroup& group = *instrument->groups.front();
-    SampleSpec low;
+    SampleSetup low;
     low.keyHigh = 59;
     low.loopMode = kLoopUntilEnd;
-    SampleSpec high = low;
+    SampleSetup high = low;
     high.keyLow = 60;
     high.keyHigh = 127;
     MSample* removed = addSample(*instrument, group, constant(1000, 0.1f), low);
@@ -80,12 +80,12 @@ TEST(RemoveGroup, DropsWaitingNotesOfItsSamples)
 {
     auto instrument = makeInstrument(false, 1);
     MGroup& first = *instrument->groups.front();
-    SampleSpec spec;
-    spec.loopMode = kLoopUntilEnd;
-    addSample(*instrument, first, constant(1000, 0.1f), spec);
+    SampleSetup setup;
+    setup.loopMode = kLoopUntilEnd;
+    addSample(*instrument, first, constant(1000, 0.1f), setup);
     MGroup* second = instrument->addGroup("Second");
     second->params.keyLow = 80;
-    addSample(*instrument, *second, constant(1000, 0.1f), spec);
+    addSample(*instrument, *second, constant(1000, 0.1f), setup);
     first.params.keyHigh = 79;
     instrument->activateGroup(second);
     noteOn(*instrument, 40);
@@ -108,10 +108,10 @@ TEST(StructureEdit, EditsWhileRenderingAndReceivingMidi)
     auto instrument = makeInstrument(true, 16);
     instrument->engine->clock = &MEngine::systemClock;
     MGroup& group = *instrument->groups.front();
-    SampleSpec spec;
-    spec.loopMode = kLoopUntilEnd;
-    spec.releaseMs = 5.0f;
-    addSample(*instrument, group, sine(2000, 441.0), spec);
+    SampleSetup setup;
+    setup.loopMode = kLoopUntilEnd;
+    setup.releaseMs = 5.0f;
+    addSample(*instrument, group, sine(2000, 441.0), setup);
 
     std::atomic<bool> running { true };
     std::atomic<int> blocks { 0 };
@@ -141,13 +141,13 @@ TEST(StructureEdit, EditsWhileRenderingAndReceivingMidi)
 
     for (int round = 0; round < 300; ++round)
     {
-        SampleSpec s = spec;
+        SampleSetup s = setup;
         s.keyLow = round % 100;
         s.keyHigh = s.keyLow + 20;
         MSample* added = addSample(*instrument, group, sine(500 + round, 300.0), s);
         MGroup* extra = instrument->addGroup("Extra");
         extra->params.selectionMode = kAlwaysSelected;
-        addSample(*instrument, *extra, sine(700, 200.0), spec);
+        addSample(*instrument, *extra, sine(700, 200.0), setup);
         std::this_thread::yield();
         instrument->removeSample(&group, added);
         instrument->removeGroup(extra);

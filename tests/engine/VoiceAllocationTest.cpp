@@ -10,10 +10,10 @@ namespace
 std::unique_ptr<MInstrument> loopedInstrument(int voices = 32)
 {
     auto instrument = makeInstrument(false, voices);
-    SampleSpec spec;
-    spec.loopMode = kLoopUntilEnd;
-    spec.releaseMs = 1000.0f;
-    addSample(*instrument, *instrument->groups.front(), sine(44100, 441.0), spec);
+    SampleSetup setup;
+    setup.loopMode = kLoopUntilEnd;
+    setup.releaseMs = 1000.0f;
+    addSample(*instrument, *instrument->groups.front(), sine(44100, 441.0), setup);
     return instrument;
 }
 

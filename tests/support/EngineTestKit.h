@@ -45,7 +45,7 @@ inline std::unique_ptr<MInstrument> makeInstrument(bool sixteenBit = false, int 
     return instrument;
 }
 
-struct SampleSpec
+struct SampleSetup
 {
     int rootKey = 60;
     int keyLow = 0, keyHigh = 127, velocityLow = 0, velocityHigh = 127;
@@ -58,12 +58,12 @@ struct SampleSpec
 // Adds a mono (or stereo, when right is given) sample whose frames are given
 // as floats; 16-bit instruments get them scaled by 32768.
 inline MSample* addSample(MInstrument& instrument, MGroup& group, const std::vector<float>& left,
-                          const SampleSpec& spec = {}, const std::vector<float>* right = nullptr)
+                          const SampleSetup& setup = {}, const std::vector<float>* right = nullptr)
 {
     auto sample = std::make_unique<MSample>(&instrument);
     const bool mono = right == nullptr;
     const uint64_t frames = left.size();
-    sample->source = std::make_unique<InMemorySoundFile>(frames, mono ? 1 : 2, spec.rate);
+    sample->source = std::make_unique<InMemorySoundFile>(frames, mono ? 1 : 2, setup.rate);
     sample->mono = mono;
     sample->loaded = true;
     for (size_t i = 0; i < left.size(); ++i)
@@ -85,21 +85,21 @@ inline MSample* addSample(MInstrument& instrument, MGroup& group, const std::vec
         }
     }
     SampleParams& p = sample->params;
-    p.rootKey = spec.rootKey;
-    p.keyLow = spec.keyLow;
-    p.keyHigh = spec.keyHigh;
-    p.velocityLow = spec.velocityLow;
-    p.velocityHigh = spec.velocityHigh;
-    p.loopMode = spec.loopMode;
+    p.rootKey = setup.rootKey;
+    p.keyLow = setup.keyLow;
+    p.keyHigh = setup.keyHigh;
+    p.velocityLow = setup.velocityLow;
+    p.velocityHigh = setup.velocityHigh;
+    p.loopMode = setup.loopMode;
     p.sampleStart = 0;
     p.sampleEnd = frames - 1;
     p.loopStart = 0;
     p.loopEnd = frames - 1;
-    p.attackTime = spec.attackMs;
-    p.decayTime = spec.decayMs;
-    p.sustainLevel = spec.sustainDb;
-    p.releaseTime = spec.releaseMs;
-    p.staticVelocity = spec.staticVelocity ? 1 : 0;
+    p.attackTime = setup.attackMs;
+    p.decayTime = setup.decayMs;
+    p.sustainLevel = setup.sustainDb;
+    p.releaseTime = setup.releaseMs;
+    p.staticVelocity = setup.staticVelocity ? 1 : 0;
     MSample* raw = sample.get();
     instrument.addSample(&group, std::move(sample));
     return raw;

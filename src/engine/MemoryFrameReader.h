@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Two floats (left, right) processed together; every operation is the same
 // IEEE operation per lane, so the results equal the scalar ones.
 typedef float StereoFloat __attribute__((vector_size(8)));
@@ -78,6 +82,28 @@ template <typename T, int Channels> struct MemoryFrameReader
         if (i >= 1 && i + 2 <= lastFrame)
         {
             const T* p = data + (i - 1) * Channels;
+#if defined(__SSE2__)
+            if constexpr (Channels == 2 && std::is_same_v<T, int16_t>)
+            {
+                // The four stereo frames are 16 contiguous bytes: widen and
+                // convert them in two steps instead of eight.
+                const __m128i packed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                const __m128 scale = _mm_set1_ps(1.0f / 32768.0f);
+                const __m128 first =
+                    _mm_mul_ps(_mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(packed, packed), 16)), scale);
+                const __m128 second =
+                    _mm_mul_ps(_mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpackhi_epi16(packed, packed), 16)), scale);
+                alignas(16) float v[8];
+                _mm_store_ps(v, first);
+                _mm_store_ps(v + 4, second);
+                const StereoFloat result = interpolate<Quality, StereoFloat>(
+                    StereoFloat { x, x }, StereoFloat { v[0], v[1] }, StereoFloat { v[2], v[3] },
+                    StereoFloat { v[4], v[5] }, StereoFloat { v[6], v[7] });
+                left = result[0];
+                right = result[1];
+                return;
+            }
+#endif
             if constexpr (Channels == 2)
             {
                 const StereoFloat result = interpolate<Quality, StereoFloat>(

@@ -9,7 +9,7 @@ packages=(
   libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev libcurl4-gnutls-dev
   libasound2-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev
   libxcursor-dev libgtk-3-dev libwebkit2gtk-4.0-dev zlib1g-dev
-  googletest libgtest-dev libgmock-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox x11-utils
   time
   clang libclang-rt-14-dev

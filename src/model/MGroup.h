@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/CellTable.h"
 #include "model/GroupParams.h"
 
 #include <memory>
@@ -24,6 +25,12 @@ public:
     std::vector<std::unique_ptr<MSample>> samples;
     std::vector<MSample*> selectedSamples; // editor selection, non-owning
     int32_t roundRobinIndex = 0;           // not stored
+
+    // ---- engine state ----
+    // Samples by key and velocity; rebuilt under a structure edit whenever
+    // samples or their mappings change.
+    CellTable cellTable;
+    int32_t stackIndex = 0; // position of the stack-trigger iteration
 
     // Appends the sample and makes this group its owner.
     void addSample(std::unique_ptr<MSample> sample);

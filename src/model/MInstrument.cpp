@@ -1,5 +1,7 @@
 #include "model/MInstrument.h"
 
+#include "engine/MEngine.h"
+#include "engine/MVoice.h"
 #include "model/DefaultLayout.h"
 
 #include <algorithm>
@@ -13,6 +15,8 @@ MInstrument::MInstrument()
     params.activeDiskStreaming = params.diskStreaming = 1;
     params.activeMaxVoices = params.maxVoices = 32;
     applyDefaults();
+    engine = std::make_unique<MEngine>(*this);
+    createVoices();
     newInstrument();
 }
 
@@ -41,6 +45,8 @@ void MInstrument::applyDefaults()
 
 void MInstrument::clear()
 {
+    StructureEdit edit(*this);
+    stopVoicesBeforeFreeing(nullptr, nullptr, true);
     currentGroup = nullptr;
     activeGroups.clear();
     groups.clear();
@@ -50,6 +56,7 @@ void MInstrument::clear()
 
 void MInstrument::newInstrument()
 {
+    StructureEdit edit(*this);
     clear();
     activateGroup(addGroup("Default Group"));
     applyDefaults();
@@ -58,6 +65,7 @@ void MInstrument::newInstrument()
 
 MGroup* MInstrument::addGroup(const std::string& groupName)
 {
+    StructureEdit edit(*this);
     auto group = std::make_unique<MGroup>();
     group->name = groupName;
     groups.push_back(std::move(group));
@@ -67,12 +75,14 @@ MGroup* MInstrument::addGroup(const std::string& groupName)
 
 bool MInstrument::removeGroup(MGroup* group)
 {
+    StructureEdit edit(*this);
     if (groups.size() <= 1)
         return false;
     const auto it = std::find_if(groups.begin(), groups.end(), [group](const auto& g) { return g.get() == group; });
     if (it == groups.end())
         return false;
 
+    stopVoicesBeforeFreeing(group, nullptr, false);
     std::unique_ptr<MGroup> removed = std::move(*it);
     groups.erase(it);
     if (currentGroup == group)
@@ -88,6 +98,7 @@ bool MInstrument::isActive(const MGroup* group) const
 
 void MInstrument::activateGroup(MGroup* group)
 {
+    StructureEdit edit(*this);
     if (group == nullptr || isActive(group))
         return;
     activeGroups.push_back(group);
@@ -98,6 +109,7 @@ void MInstrument::activateGroup(MGroup* group)
 
 void MInstrument::deactivateGroup(MGroup* group)
 {
+    StructureEdit edit(*this);
     const auto it = std::find(activeGroups.begin(), activeGroups.end(), group);
     if (group == nullptr || it == activeGroups.end())
         return;
@@ -109,5 +121,12 @@ void MInstrument::deactivateGroup(MGroup* group)
 
 void MInstrument::addSample(MGroup* group, std::unique_ptr<MSample> sample)
 {
+    if (group == nullptr || sample == nullptr)
+        return;
+    StructureEdit edit(*this);
+    MSample* added = sample.get();
     group->addSample(std::move(sample));
+    updateCoefficients(*added);
+    group->selectedSamples.assign(1, added);
+    group->cellTable.rebuild(group->samples);
 }

@@ -9,8 +9,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
+
+class MEngine;
+class MVoice;
 
 // The instrument: the editor's one document and the engine's playing state.
 // It is never replaced: newInstrument and loading clear and refill it.
@@ -62,4 +66,71 @@ public:
     void updateInstrument();
     void updateCoefficients(MSample& sample);
     void updateGroupCoefficients(MGroup& group);
+
+    // ---- engine state ----
+    // Run-time engine (MIDI state, events, effects) and the voice pool.
+    std::unique_ptr<MEngine> engine;
+    std::vector<std::unique_ptr<MVoice>> voices;
+
+    // Held by every structural edit (groups, samples, cell tables, the voice
+    // pool, loading) on the message or task thread. render only tries the lock
+    // and outputs silence for a block it cannot get, so an edit never waits
+    // for the audio thread and the audio thread never waits for an edit.
+    // Edits nest: an edit may call other editing operations.
+    class StructureEdit
+    {
+    public:
+        explicit StructureEdit(MInstrument& instrument);
+        ~StructureEdit();
+        StructureEdit(const StructureEdit&) = delete;
+        StructureEdit& operator=(const StructureEdit&) = delete;
+
+    private:
+        MInstrument& instrument;
+        std::unique_lock<std::recursive_mutex> lock;
+    };
+
+    // Queues a MIDI event from any thread without blocking; its frame offset is
+    // the time since the current block started. A three-byte message is pushed
+    // as (status & 0xF0, status & 0x0F, byte 1, byte 2). False when the queue
+    // is full and the event was dropped.
+    bool pushEvent(uint8_t type, uint8_t channel, uint8_t data1, uint8_t data2);
+    // The same with an explicit frame offset into the next rendered block.
+    bool pushEventAt(uint8_t type, uint8_t channel, uint8_t data1, uint8_t data2, uint32_t frameOffset);
+    // Audio thread: overwrites frames samples of each of channels (>= 2)
+    // buffers. Silence while busy or while a structural edit is under way.
+    void render(float* const* out, int channels, int frames);
+    void setSampleRate(float rate);
+    float sampleRate() const;
+    // Recreates the pool with activeMaxVoices memory voices; every voice stops.
+    void createVoices();
+    // Removes the sample from its group and frees it; every voice stops first
+    // and no note waiting for a stolen voice starts with it.
+    void removeSample(MGroup* group, MSample* sample);
+    void moveGroup(int fromIndex, int toIndex);
+    // After the editor changes a sample's key or velocity range.
+    void rebuildCellTable(MGroup& group);
+    // Queues controller value 0 for the controllers a reset clears.
+    void resetControllers();
+    void setBusy(bool isBusy) { busy = isBusy; }
+    void setCurrentGroupIndex(int index);
+    int currentGroupIndex() const;
+
+    // Notices raised on the audio thread (MIDI group selection, controllers
+    // that change parameters). The delegate is never called from the audio
+    // thread: the editor takes these on its timer and then calls its own
+    // activeGroupsChanged / instrumentUpdated. Each returns true once per
+    // notice and clears it.
+    bool takeActiveGroupsChangedFlag();
+    bool takeInstrumentUpdatedFlag();
+
+private:
+    friend class MEngine;
+    // Stops every voice at once; notes waiting for a stolen voice whose sample
+    // is freed (the group's, the sample, or all when freeAll) are dropped first.
+    void stopVoicesBeforeFreeing(const MGroup* group, const MSample* sample, bool freeAll);
+    bool tryLockStructure() { return structureLock.try_lock(); }
+    void unlockStructure() { structureLock.unlock(); }
+
+    std::recursive_mutex structureLock;
 };

@@ -16,11 +16,12 @@ class MSoundFile;
 // updateCoefficients, never stored.
 struct SampleCoefficients
 {
-    double attackCoefficient = 0.0;
-    double decayCoefficient = 0.0;
-    double releaseCoefficient = 0.0;
-    float sustainGain = 1.0f; // linear
-    float leftGain = 1.0f;    // pan gains
+    // ---- engine state ----
+    float attackCoefficient = 1.0f;  // per-frame factor of the attack
+    float decayCoefficient = 0.0f;   // 0: the level stays where the attack left it
+    float releaseCoefficient = 0.0f; // 0: the level drops to 0 at once
+    float sustainGain = 1.0f;        // linear
+    float leftGain = 1.0f;           // pan gains
     float rightGain = 1.0f;
     float gain = 1.0f; // linear, 0 when the group is silenced
 };

@@ -11,11 +11,10 @@
 
 namespace
 {
-// Engine hooks around a load, to be wired to the engine's own operations:
-// controllers go back to their rest values before the instrument is refilled,
-// and the voice pool is rebuilt once the active settings are copied.
-void resetEngineControllers(MInstrument&) {}
-void recreateEngineVoices(MInstrument&) {}
+// Controllers go back to their rest values before the instrument is
+// refilled, and the voice pool is rebuilt once the active settings are copied.
+void resetEngineControllers(MInstrument& instrument) { instrument.resetControllers(); }
+void recreateEngineVoices(MInstrument& instrument) { instrument.createVoices(); }
 
 // Reads from the file with every count checked against the bytes left, so a
 // damaged file can neither make a read leave its buffer nor ask for a huge
@@ -279,6 +278,9 @@ bool readVXN(MInstrument& instrument, const std::string& sourcePath, VXNAccept a
     if (file == nullptr)
         return false;
 
+    // The whole refill is one structural edit: the audio thread renders
+    // silence until it is over instead of meeting half-built groups.
+    MInstrument::StructureEdit edit(instrument);
     instrument.clear();
     instrument.embeddedDataFile.reset();
     resetEngineControllers(instrument);

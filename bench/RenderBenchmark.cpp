@@ -1,0 +1,150 @@
+// Cost of MInstrument::render per voice-frame: every voice of the pool plays
+// a looped sample held in memory, for each interpolator, 16-bit and float
+// data, with and without filter and reverb, at 32, 128 and 256 voices.
+// Reports voice-frames per second.
+
+#include "engine/MEngine.h"
+#include "engine/MSoundFile.h"
+#include "engine/MVoice.h"
+#include "model/MInstrument.h"
+#include "model/ParameterBlocks.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr int kBlock = 256;
+constexpr int kSampleFrames = 441000; // ten seconds of stereo
+
+// A source that only reports its rate: the frames live in the sample.
+class BenchSource : public MSoundFile
+{
+public:
+    bool open(const std::string&, std::FILE*, uint64_t) override { return true; }
+    void reopen() override {}
+    void close() override {}
+    uint64_t read16(int16_t*, uint64_t) override { return 0; }
+    uint64_t readFloat(float*, uint64_t) override { return 0; }
+    void seek(uint64_t) override {}
+    bool isOpen() const override { return true; }
+    int sampleRate() const override { return 44100; }
+    int channels() const override { return 2; }
+    uint64_t frameCount() const override { return kSampleFrames; }
+    uint64_t dataSize() const override { return 0; }
+    int bytesPerSample() const override { return 2; }
+    std::string path() const override { return "C:\\bench\\pad.wav"; }
+    bool hasSampleInfo() const override { return false; }
+    bool hasLoop() const override { return true; }
+    uint64_t loopStartFrame() const override { return 1000; }
+    uint64_t loopEndFrame() const override { return kSampleFrames - 1000; }
+    int8_t rootNote() const override { return 60; }
+};
+
+std::unique_ptr<MInstrument> makePlayingInstrument(int quality, bool sixteenBit, bool effects, int voices)
+{
+    auto instrument = std::make_unique<MInstrument>();
+    InstrumentParams& p = instrument->params;
+    p.activeDiskStreaming = 0;
+    p.activePrecision = sixteenBit ? 1 : 0;
+    p.activeMaxVoices = voices;
+    p.resampleQuality = quality;
+    p.outputLimiting = 1;
+    if (effects)
+    {
+        p.filterType = kFilterLowPass;
+        p.filterCutoff = 0.4f;
+        p.reverbAmount = 0.3f;
+    }
+    instrument->createVoices();
+    instrument->setSampleRate(44100.0f);
+    instrument->updateInstrument();
+
+    auto sample = std::make_unique<MSample>(instrument.get());
+    sample->source = std::make_unique<BenchSource>();
+    sample->mono = false;
+    sample->loaded = true;
+    for (int i = 0; i < kSampleFrames; ++i)
+    {
+        const double t = i / 44100.0;
+        const float l = static_cast<float>(0.3 * std::sin(2 * M_PI * 220.0 * t));
+        const float r = static_cast<float>(0.3 * std::sin(2 * M_PI * 331.0 * t));
+        if (sixteenBit)
+        {
+            sample->data16.push_back(static_cast<int16_t>(l * 32767.0f));
+            sample->data16.push_back(static_cast<int16_t>(r * 32767.0f));
+        }
+        else
+        {
+            sample->dataFloat.push_back(l);
+            sample->dataFloat.push_back(r);
+        }
+    }
+    SampleParams& s = sample->params;
+    s.rootKey = 60;
+    s.keyLow = 0;
+    s.keyHigh = 127;
+    s.velocityLow = 0;
+    s.velocityHigh = 127;
+    s.loopMode = kLoopUntilEnd;
+    s.sampleEnd = kSampleFrames - 1;
+    s.loopStart = 1000;
+    s.loopEnd = kSampleFrames - 1000;
+    s.releaseTime = 100.0f;
+    s.fineTune = 7.0f; // fractional positions on every key
+    instrument->addSample(instrument->groups.front().get(), std::move(sample));
+
+    // Notes spread over two octaves; each takes a voice of its own.
+    for (int i = 0; i < voices; ++i)
+        instrument->pushEventAt(0x90, 0, static_cast<uint8_t>(48 + i % 25), 100, 0);
+    std::vector<float> left(kBlock), right(kBlock);
+    float* out[2] = { left.data(), right.data() };
+    instrument->render(out, 2, kBlock);
+    return instrument;
+}
+
+void renderCost(benchmark::State& state)
+{
+    const int quality = static_cast<int>(state.range(0));
+    const bool sixteenBit = state.range(1) != 0;
+    const bool effects = state.range(2) != 0;
+    const int voices = static_cast<int>(state.range(3));
+    auto instrument = makePlayingInstrument(quality, sixteenBit, effects, voices);
+
+    int playing = 0;
+    for (auto& v : instrument->voices)
+        playing += v->isPlaying() ? 1 : 0;
+    if (playing != voices)
+    {
+        state.SkipWithError("not every voice is playing");
+        return;
+    }
+
+    std::vector<float> left(kBlock), right(kBlock);
+    float* out[2] = { left.data(), right.data() };
+    for (auto _ : state)
+    {
+        instrument->render(out, 2, kBlock);
+        benchmark::DoNotOptimize(left.data());
+        benchmark::ClobberMemory();
+    }
+    const double voiceFrames = static_cast<double>(state.iterations()) * voices * kBlock;
+    state.counters["voice_frames_per_s"] = benchmark::Counter(voiceFrames, benchmark::Counter::kIsRate);
+    // Shown with the unit "s" by the library; the value is nanoseconds.
+    state.counters["ns_per_voice_frame"] =
+        benchmark::Counter(voiceFrames / 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    static const char* const kQualities[] = { "linear", "hermite", "optimal" };
+    state.SetLabel(std::string(kQualities[quality]) + (sixteenBit ? "/int16" : "/float") + (effects ? "/fx" : "/dry") +
+                   "/" + std::to_string(voices) + "v");
+}
+} // namespace
+
+BENCHMARK(renderCost)
+    ->ArgNames({ "interp", "int16", "fx", "voices" })
+    ->ArgsProduct({ { 0, 1, 2 }, { 1, 0 }, { 0, 1 }, { 32, 128, 256 } })
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Each command takes its arguments (without the command name), writes its
+// output, and returns the exit status; errors are thrown as UsageError or
+// CommandError.
+int runInfo(const std::vector<std::string>& args);
+int runNew(const std::vector<std::string>& args);
+int runImportExs(const std::vector<std::string>& args);
+int runExport(const std::vector<std::string>& args);
+int runRender(const std::vector<std::string>& args);

@@ -1,0 +1,77 @@
+#include "cli/CliSupport.h"
+#include "cli/Commands.h"
+#include "cli/ParamsJson.h"
+#include "engine/MSoundFile.h"
+#include "engine/SamplePaths.h"
+#include "model/MInstrument.h"
+#include "model/VXNReader.h"
+
+#include <iostream>
+
+namespace
+{
+juce::var sampleJson(const MSample& sample, const std::string& instrumentPath)
+{
+    juce::DynamicObject::Ptr o = new juce::DynamicObject();
+    const std::string resolved = sample.source != nullptr && !sample.source->path().empty()
+                                     ? sample.source->path()
+                                     : makeAbsolutePath(sample.storedPath, instrumentPath);
+    o->setProperty("storedPath", juce::String::fromUTF8(sample.storedPath.c_str()));
+    const std::string native = toNativePath(resolved);
+    o->setProperty("path", juce::String::fromUTF8((native.empty() ? resolved : native).c_str()));
+    o->setProperty("loaded", sample.loaded);
+    o->setProperty("frames", static_cast<juce::int64>(sample.frameCount()));
+    o->setProperty("channels", sample.source != nullptr ? sample.source->channels() : 0);
+    o->setProperty("sampleRate", sample.source != nullptr ? sample.source->sampleRate() : 0);
+    const juce::var params = toJson(sample.params);
+    for (const auto& p : params.getDynamicObject()->getProperties())
+        o->setProperty(p.name, p.value);
+    return juce::var(o.get());
+}
+
+juce::var groupJson(const MGroup& group, const std::string& instrumentPath)
+{
+    juce::DynamicObject::Ptr o = new juce::DynamicObject();
+    o->setProperty("name", juce::String::fromUTF8(group.name.c_str()));
+    const juce::var params = toJson(group.params);
+    for (const auto& p : params.getDynamicObject()->getProperties())
+        o->setProperty(p.name, p.value);
+    juce::Array<juce::var> samples;
+    for (const auto& s : group.samples)
+        samples.add(sampleJson(*s, instrumentPath));
+    o->setProperty("samples", samples);
+    return juce::var(o.get());
+}
+} // namespace
+
+int runInfo(const std::vector<std::string>& args)
+{
+    if (args.size() != 1)
+        throw UsageError("usage: vorla info FILE");
+    const std::string path = storedPathFromArgument(args[0]);
+
+    MInstrument instrument;
+    CliDelegate delegate; // answers nothing: missing samples stay unloaded
+    instrument.setDelegate(&delegate);
+    VXNReadOptions options;
+    options.keepMissingSamples = true;
+    VXNFileHeader header;
+    if (!readVXN(instrument, path, VXNAccept::projectsAndInstruments, options, &header))
+        throw CommandError("cannot read " + args[0] + ": not a readable project or instrument file");
+
+    juce::DynamicObject::Ptr o = new juce::DynamicObject();
+    o->setProperty("format", header.instrumentFile ? "instrument" : "project");
+    o->setProperty("version", static_cast<juce::int64>(header.version));
+    o->setProperty("name", juce::String::fromUTF8(instrument.name.c_str()));
+    o->setProperty("vendor", juce::String::fromUTF8(instrument.vendor.c_str()));
+    o->setProperty("instrument", toJson(instrument.params));
+    o->setProperty("layoutLength", static_cast<juce::int64>(instrument.layoutText.size()));
+    o->setProperty("backgroundLength", static_cast<juce::int64>(instrument.backgroundImage.size()));
+    juce::Array<juce::var> groups;
+    for (const auto& g : instrument.groups)
+        groups.add(groupJson(*g, path));
+    o->setProperty("groups", groups);
+
+    std::cout << juce::JSON::toString(juce::var(o.get()), false).toStdString() << std::endl;
+    return 0;
+}

@@ -1,0 +1,81 @@
+#include "cli/CliSupport.h"
+#include "cli/Commands.h"
+#include "engine/MSoundFile.h"
+#include "model/MInstrument.h"
+#include "model/SampleMapping.h"
+#include "model/VXNWriter.h"
+
+#include <iostream>
+
+int runNew(const std::vector<std::string>& args)
+{
+    std::string out;
+    std::string name;
+    SampleMappingRequest request;
+    request.spreadKeys = false;
+    std::vector<std::string> files;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        const std::string& a = args[i];
+        if (a == "--name")
+            name = optionValue(args, i);
+        else if (a == "--keys")
+            parseRange(optionValue(args, i), "--keys", request.keyLow, request.keyHigh);
+        else if (a == "--velocities")
+            parseRange(optionValue(args, i), "--velocities", request.velocityLow, request.velocityHigh);
+        else if (a == "--spread-keys")
+            request.spreadKeys = true;
+        else if (a == "--spread-velocities")
+            request.spreadVelocities = true;
+        else if (a.rfind("--", 0) == 0)
+            throw UsageError("unknown option " + a);
+        else if (out.empty())
+            out = a;
+        else
+            files.push_back(a);
+    }
+    if (out.empty() || files.empty())
+        throw UsageError("usage: vorla new OUT.vx2 [--name NAME] [--keys LO-HI] [--velocities LO-HI] "
+                         "[--spread-keys] [--spread-velocities] AUDIO...");
+
+    MInstrument instrument;
+    CliDelegate delegate({}, true);
+    instrument.setDelegate(&delegate);
+    if (!name.empty())
+        instrument.name = name;
+    request = normalised(request);
+
+    const int count = static_cast<int>(files.size());
+    int failed = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const SampleMappingSlot slot = mappingSlot(request, i, count);
+        auto sample = std::make_unique<MSample>(&instrument, storedPathFromArgument(files[static_cast<size_t>(i)]));
+        if (!sample->loaded)
+        {
+            std::cerr << "error: unable to load sample " << files[static_cast<size_t>(i)] << std::endl;
+            ++failed;
+            continue;
+        }
+        const bool statesRootKey = sample->source != nullptr && sample->source->hasSampleInfo();
+        const int32_t fileRootKey = sample->params.rootKey;
+        sample->params.rootKey = slot.rootKey;
+        sample->params.keyLow = slot.keyLow;
+        sample->params.keyHigh = slot.keyHigh;
+        sample->params.velocityHigh = slot.velocityHigh;
+        sample->params.velocityLow = slot.velocityLow;
+        MSample* added = sample.get();
+        instrument.addSample(instrument.currentGroup, std::move(sample));
+        if (statesRootKey)
+            added->params.rootKey = fileRootKey;
+        instrument.updateCoefficients(*added);
+    }
+    if (failed == count)
+        throw CommandError("none of the audio files could be loaded");
+
+    const bool written = writeVXN(instrument, storedPathFromArgument(out), false);
+    delegate.finishProgress();
+    if (!written)
+        throw CommandError("cannot write project " + out);
+    return failed == 0 ? 0 : 1;
+}

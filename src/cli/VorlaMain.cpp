@@ -1,0 +1,62 @@
+// vorla: the instrument model, files and engine without the editor.
+#include "cli/CliSupport.h"
+#include "cli/Commands.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cstring>
+#include <iostream>
+#include <map>
+
+namespace
+{
+const char* const kUsage =
+    "usage: vorla COMMAND ...\n"
+    "  info FILE                              describe a project or instrument file as JSON\n"
+    "  new OUT.vx2 [--name NAME] [--keys LO-HI] [--velocities LO-HI]\n"
+    "      [--spread-keys] [--spread-velocities] AUDIO...   make a project from audio files\n"
+    "  import-exs IN.exs OUT.vx2 [--samples-dir DIR]        convert an EXS24 instrument\n"
+    "  export IN.vx2 OUT.vxn                  write an instrument file with the audio embedded\n"
+    "  render IN.vx2|IN.vxn IN.mid OUT.wav [--rate HZ] [--channels N] [--tail SECONDS]\n"
+    "      [--seed N] [--memory]              render a MIDI file offline to a 32-bit float WAV\n";
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty())
+    {
+        std::cerr << "error: no command given\n" << kUsage;
+        return 2;
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help")
+    {
+        std::cout << kUsage;
+        return 0;
+    }
+
+    const std::map<std::string, int (*)(const std::vector<std::string>&)> commands {
+        { "info", runInfo }, { "new", runNew }, { "import-exs", runImportExs }, { "export", runExport },
+        { "render", runRender }
+    };
+    const auto command = commands.find(args[0]);
+    if (command == commands.end())
+    {
+        std::cerr << "error: unknown command \"" << args[0] << "\"\n" << kUsage;
+        return 2;
+    }
+    try
+    {
+        return command->second(std::vector<std::string>(args.begin() + 1, args.end()));
+    }
+    catch (const UsageError& e)
+    {
+        std::cerr << "error: " << e.what() << std::endl;
+        return 2;
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << "error: " << e.what() << std::endl;
+        return 1;
+    }
+}

@@ -1,0 +1,277 @@
+#include "engine/ConversionTables.h"
+#include "engine/MEngine.h"
+#include "engine/MVoice.h"
+#include "model/MInstrument.h"
+#include "model/ParameterBlocks.h"
+
+#include <algorithm>
+#include <cmath>
+
+// Applying one MIDI event: group selection, note dispatch to the active
+// groups, then the event's own effect.
+
+namespace
+{
+// Controllers a reset leaves alone: data entry, volume, balance, pan,
+// expression, the sound controllers the instrument stores, and the reset itself.
+constexpr uint8_t kKeptByReset[] = { 6, 7, 8, 10, 11, 40, 43, 72, 73, 74, 75, 76, 89, 91, 121 };
+} // namespace
+
+void MEngine::applyEvent(const EngineEvent& event)
+{
+    updateGroupSelection(event);
+    dispatchNote(event);
+
+    if (event.isNoteOff())
+    {
+        const auto tag = static_cast<uint8_t>(event.channel() + 1);
+        while (MVoice* voice = findVoiceToRelease(event.data1, tag))
+            voice->release();
+        return;
+    }
+    switch (event.type())
+    {
+    case 0xB0:
+        handleController(event.data1, event.data2);
+        break;
+    case 0xE0:
+        handlePitchBend(event.data1, event.data2);
+        break;
+    case 0xC0:
+        currentProgram = event.data1;
+        break;
+    case 0xA0:
+        if (instrument.params.lfoSource == 2)
+            instrument.params.lfoDepth = static_cast<float>(event.data2) / 127.0f;
+        break;
+    default:
+        break;
+    }
+}
+
+void MEngine::activateFromAudio(MGroup* group)
+{
+    auto& active = instrument.activeGroups;
+    if (group == nullptr || std::find(active.begin(), active.end(), group) != active.end())
+        return;
+    active.push_back(group); // capacity for every group is reserved by structure edits
+    group->params.active = 1;
+    activeGroupsChangedFlag.store(true);
+}
+
+void MEngine::deactivateFromAudio(MGroup* group)
+{
+    auto& active = instrument.activeGroups;
+    const auto it = std::find(active.begin(), active.end(), group);
+    if (group == nullptr || it == active.end())
+        return;
+    active.erase(it);
+    group->params.active = 0;
+    activeGroupsChangedFlag.store(true);
+}
+
+void MEngine::updateGroupSelection(const EngineEvent& event)
+{
+    bool keySwitchCleared = false;
+    for (auto& owned : instrument.groups)
+    {
+        MGroup* group = owned.get();
+        const GroupParams& g = group->params;
+        if (g.disabled != 0)
+        {
+            deactivateFromAudio(group);
+            continue;
+        }
+        switch (g.selectionMode)
+        {
+        case kAlwaysSelected:
+            activateFromAudio(group);
+            break;
+        case kSelectByChannel:
+            if (event.channel() == g.selectChannel)
+                activateFromAudio(group);
+            else
+                deactivateFromAudio(group);
+            break;
+        case kSelectByKeySwitch:
+            // Any velocity switches, 0 included.
+            if (event.type() == 0x90 && event.data1 == g.selectKey)
+            {
+                if (!keySwitchCleared)
+                {
+                    for (MGroup* active : instrument.activeGroups)
+                        active->params.active = 0;
+                    instrument.activeGroups.clear();
+                    keySwitchCleared = true;
+                }
+                activateFromAudio(group);
+            }
+            break;
+        case kSelectByController:
+        {
+            const int number = g.selectController;
+            const int value = number >= 0 && number < 128 ? controllerValues[static_cast<size_t>(number)] : 0;
+            if (value >= g.selectControllerLow && value <= g.selectControllerHigh)
+                activateFromAudio(group);
+            else
+                deactivateFromAudio(group);
+            break;
+        }
+        case kSelectByProgram:
+            if (currentProgram == g.selectProgram)
+                activateFromAudio(group);
+            else
+                deactivateFromAudio(group);
+            break;
+        default: // manual selection and unknown modes leave the group as it is
+            break;
+        }
+    }
+}
+
+void MEngine::dispatchNote(const EngineEvent& event)
+{
+    auto& active = instrument.activeGroups;
+    const uint8_t key = event.data1;
+    if (event.isNoteOn())
+    {
+        for (size_t i = 0; i < active.size(); ++i)
+            if (active[i]->params.releaseTrigger == 0)
+                triggerGroup(*active[i], event);
+        if (!active.empty() && key < 128)
+        {
+            noteVelocity[key] = event.data2;
+            noteOnTime[key] = clock();
+        }
+        return;
+    }
+    if (!event.isNoteOff() || sustainPedal)
+        return;
+
+    for (size_t i = 0; i < active.size(); ++i)
+    {
+        MGroup& group = *active[i];
+        if (group.params.releaseTrigger == 0)
+            continue;
+        int velocity = key < 128 ? noteVelocity[key] : 0;
+        if (velocity == 0)
+            velocity = 127;
+        const float decay = group.params.releaseTriggerDecay;
+        if (decay > 0.0f)
+        {
+            const double elapsed = key < 128 ? clock() - noteOnTime[key] : 0.0;
+            velocity = elapsed < decay ? static_cast<int>((1.0 - elapsed / decay) * velocity) : 0;
+        }
+        EngineEvent releaseNote = event;
+        releaseNote.data2 = static_cast<uint8_t>(velocity);
+        triggerGroup(group, releaseNote);
+    }
+}
+
+void MEngine::handleController(uint8_t number, uint8_t value)
+{
+    if (number >= 128)
+        return; // not a controller number
+    controllerValues[number] = value;
+    InstrumentParams& p = instrument.params;
+    const auto updateInstrument = [this]
+    {
+        deriveInstrumentValues();
+        instrumentUpdatedFlag.store(true);
+    };
+    const auto setGroupFactor = [&](float GroupParams::*factor, float newValue)
+    {
+        for (auto& group : instrument.groups)
+        {
+            group->params.*factor = newValue;
+            instrument.updateGroupCoefficients(*group);
+        }
+        updateInstrument();
+    };
+
+    switch (number)
+    {
+    case 1:
+        if (p.lfoSource == 1)
+            p.lfoDepth = static_cast<float>(value) / 127.0f;
+        break;
+    case 6:
+        if (value != 0)
+            bendRange = value;
+        break;
+    case 7:
+        p.volume = static_cast<float>(127 - value) / 127.0f * -60.0f;
+        updateInstrument();
+        break;
+    case 8:
+    case 10:
+        p.pan = static_cast<float>(value - 64) * 0.015625f;
+        updateInstrument();
+        break;
+    case 11:
+        masterGainTarget =
+            static_cast<float>(std::pow(10.0, (static_cast<float>(127 - value) / 127.0f * -30.0f) / 20.0));
+        break;
+    case 64:
+        if (value >= 64)
+        {
+            sustainPedal = true;
+        }
+        else
+        {
+            sustainPedal = false;
+            for (auto& voice : instrument.voices)
+                if (voice->isPlaying() && voice->isHeldBySustain())
+                {
+                    voice->setHeldBySustain(false);
+                    voice->release();
+                }
+        }
+        break;
+    case 72:
+        setGroupFactor(&GroupParams::releaseFactor, static_cast<float>(value) / 63.5f);
+        break;
+    case 73:
+        setGroupFactor(&GroupParams::attackFactor, static_cast<float>(value) / 63.5f);
+        break;
+    case 74:
+        p.filterCutoff = static_cast<float>(std::pow(static_cast<float>(value) / 127.0f, 5.0));
+        updateInstrument();
+        break;
+    case 75:
+        setGroupFactor(&GroupParams::decayFactor, static_cast<float>(value) / 63.5f);
+        break;
+    case 76:
+        setGroupFactor(&GroupParams::sustainFactor, static_cast<float>(value) / 127.0f * 2.0f);
+        break;
+    case 91:
+        p.reverbAmount = static_cast<float>(value) / 127.0f;
+        updateInstrument();
+        break;
+    case 120:
+    case 123:
+        for (auto& voice : instrument.voices)
+            if (voice->isPlaying())
+                voice->kill();
+        break;
+    case 121:
+        resetControllers();
+        break;
+    default:
+        break;
+    }
+}
+
+void MEngine::handlePitchBend(uint8_t lsb, uint8_t msb)
+{
+    const int raw = msb * 128 + lsb;
+    const float amount = raw == 8192 ? 0.0f : static_cast<float>(raw) / 8192.0f - 1.0f;
+    bendTarget = semitonesToRatio(static_cast<float>(bendRange) * amount);
+}
+
+void MEngine::resetControllers()
+{
+    for (int number = 0; number < 128; ++number)
+        if (std::find(std::begin(kKeptByReset), std::end(kKeptByReset), number) == std::end(kKeptByReset))
+            pushEvent(0xB0, 0, static_cast<uint8_t>(number), 0);
+}

@@ -1,0 +1,143 @@
+#include "engine/MEngine.h"
+#include "engine/MVoice.h"
+#include "model/MInstrument.h"
+
+#include <algorithm>
+
+// The engine-side operations of the instrument: structural edits made safe
+// against render, the voice pool, and the entry points the editor uses.
+
+namespace
+{
+constexpr int kMaxPoolSize = 1024;
+}
+
+MInstrument::StructureEdit::StructureEdit(MInstrument& owner) : instrument(owner), lock(owner.structureLock) {}
+
+MInstrument::StructureEdit::~StructureEdit()
+{
+    // The audio thread appends to the active groups while selecting by MIDI;
+    // room for every group means it never allocates.
+    instrument.activeGroups.reserve(instrument.groups.size());
+}
+
+bool MInstrument::pushEvent(uint8_t type, uint8_t channel, uint8_t data1, uint8_t data2)
+{
+    return engine->pushEvent(type, channel, data1, data2);
+}
+
+bool MInstrument::pushEventAt(uint8_t type, uint8_t channel, uint8_t data1, uint8_t data2, uint32_t frameOffset)
+{
+    return engine->pushEventAt(type, channel, data1, data2, frameOffset);
+}
+
+void MInstrument::render(float* const* out, int channels, int frames)
+{
+    engine->render(out, channels, frames);
+}
+
+void MInstrument::setSampleRate(float rate)
+{
+    // A device that reports no usable rate keeps the previous one.
+    if (rate > 0.0f)
+        engine->sampleRate = rate;
+    engine->lfo.sampleRate = rate > 0.0f ? rate : 44100.0f;
+    for (auto& group : groups)
+        updateGroupCoefficients(*group);
+}
+
+float MInstrument::sampleRate() const
+{
+    return engine->sampleRate;
+}
+
+void MInstrument::createVoices()
+{
+    StructureEdit edit(*this);
+    stopVoicesBeforeFreeing(nullptr, nullptr, true);
+    voices.clear();
+    const int count = std::clamp(static_cast<int>(params.activeMaxVoices), 1, kMaxPoolSize);
+    voices.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        voices.push_back(std::make_unique<MVoice>(*this));
+}
+
+void MInstrument::stopVoicesBeforeFreeing(const MGroup* group, const MSample* sample, bool freeAll)
+{
+    for (auto& voice : voices)
+    {
+        const MSample* pending = voice->pendingNoteSample();
+        if (pending != nullptr && (freeAll || pending == sample || (group != nullptr && pending->group == group)))
+            voice->cancelPending();
+    }
+    for (auto& voice : voices)
+    {
+        if (voice->isPlaying())
+            voice->stop();
+        voice->forgetSampleWhenFree();
+    }
+}
+
+void MInstrument::removeSample(MGroup* group, MSample* sample)
+{
+    if (group == nullptr || sample == nullptr)
+        return;
+    StructureEdit edit(*this);
+    const auto it = std::find_if(group->samples.begin(), group->samples.end(),
+                                 [sample](const auto& s) { return s.get() == sample; });
+    if (it == group->samples.end())
+        return;
+
+    stopVoicesBeforeFreeing(nullptr, sample, false);
+    std::erase(group->selectedSamples, sample);
+    std::unique_ptr<MSample> removed = std::move(*it);
+    group->samples.erase(it);
+    group->cellTable.rebuild(group->samples);
+    removed.reset(); // source and buffers go with it, still under the edit
+}
+
+void MInstrument::moveGroup(int fromIndex, int toIndex)
+{
+    const int count = static_cast<int>(groups.size());
+    if (fromIndex < 0 || fromIndex >= count || toIndex < 0 || toIndex >= count || fromIndex == toIndex)
+        return;
+    StructureEdit edit(*this);
+    std::unique_ptr<MGroup> moving = std::move(groups[static_cast<size_t>(fromIndex)]);
+    groups.erase(groups.begin() + fromIndex);
+    groups.insert(groups.begin() + toIndex, std::move(moving));
+}
+
+void MInstrument::rebuildCellTable(MGroup& group)
+{
+    StructureEdit edit(*this);
+    group.cellTable.rebuild(group.samples);
+}
+
+void MInstrument::resetControllers()
+{
+    engine->resetControllers();
+}
+
+void MInstrument::setCurrentGroupIndex(int index)
+{
+    currentGroup =
+        index >= 0 && index < static_cast<int>(groups.size()) ? groups[static_cast<size_t>(index)].get() : nullptr;
+}
+
+int MInstrument::currentGroupIndex() const
+{
+    for (size_t i = 0; i < groups.size(); ++i)
+        if (groups[i].get() == currentGroup)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool MInstrument::takeActiveGroupsChangedFlag()
+{
+    return engine->activeGroupsChangedFlag.exchange(false);
+}
+
+bool MInstrument::takeInstrumentUpdatedFlag()
+{
+    return engine->instrumentUpdatedFlag.exchange(false);
+}

@@ -1,0 +1,334 @@
+#include "engine/MVoice.h"
+
+#include "engine/ConversionTables.h"
+#include "engine/MEngine.h"
+#include "engine/MSoundFile.h"
+#include "engine/MemoryFrameReader.h"
+#include "engine/VelocityCurves.h"
+#include "engine/VoiceRenderLoop.h"
+#include "model/MInstrument.h"
+
+#include <cmath>
+#include <cstdlib>
+
+using namespace voice_detail;
+
+MVoice::MVoice(MInstrument& owner) : instrument(owner) {}
+
+MVoice::~MVoice() = default;
+
+bool MVoice::start(MSample* newSample, uint8_t key, uint8_t velocity, uint8_t newTag)
+{
+    if (stealPending)
+    {
+        // Wait for the stolen note to fade; stop starts this one.
+        pendingSample = newSample;
+        pendingKey = key;
+        pendingVelocity = velocity;
+        pendingTag = newTag;
+        return false;
+    }
+
+    const InstrumentParams& p = instrument.params;
+    MEngine& engine = *instrument.engine;
+    const bool wasPlaying = playing;
+    if (!wasPlaying)
+    {
+        interpolation = p.resampleQuality;
+        diskStreaming = p.activeDiskStreaming != 0;
+        // The sample's own flag says how its buffer is held.
+        sixteenBit = newSample->sixteenBit;
+        bufferSize = p.activeBufferSize;
+        monoSource = newSample->mono;
+
+        playingSample = newSample;
+        position = static_cast<double>(newSample->params.sampleStart);
+        level = 0.0f;
+        releasing = false;
+        fastRelease = false;
+        inAttack = true;
+        currentKey = startKey = key;
+        glideCurrent = 1.0f;
+
+        const float curve = velocityCurveValue(p.velocityCurve, velocity);
+        // The width is the size of the sum of both ends: with the defaults
+        // -48 and 0 the gain runs from -48 dB to 0 dB.
+        const float decibels =
+            static_cast<float>(p.ampRangeLow) + curve * static_cast<float>(std::abs(p.ampRangeHigh + p.ampRangeLow));
+        velocityGain = newSample->params.staticVelocity != 0 ? 1.0f : decibelsToGain(decibels);
+
+        const SampleCoefficients& co = newSample->coefficients;
+        currentLeftGain = co.leftGain * co.gain * velocityGain;
+        currentRightGain = co.rightGain * co.gain * velocityGain;
+
+        const int sourceRate = newSample->source != nullptr ? newSample->source->sampleRate() : 0;
+        const double rateRatio = sourceRate > 0 ? sourceRate / static_cast<double>(engine.sampleRate) : 1.0;
+        const float semitones =
+            newSample->params.fineTune / 100.0f +
+            (newSample->params.staticPitch != 0 ? 0.0f : static_cast<float>(key - newSample->params.rootKey));
+        baseStep = rateRatio * semitonesToRatio(semitones);
+    }
+
+    glideTime = p.voiceMode != 0 ? p.glideTime : 0.0f;
+    if (wasPlaying)
+    {
+        glideTarget = semitonesToRatio(static_cast<float>(key - startKey));
+        currentKey = key;
+    }
+    else
+    {
+        glideCurrent = semitonesToRatio(static_cast<float>(engine.lastNote - key));
+        glideTarget = 1.0f;
+    }
+    if (glideTime > 0.0f)
+        glideStep = (glideTarget - glideCurrent) / (glideTime * engine.sampleRate / 1000.0f);
+    else
+        glideCurrent = glideTarget;
+    if (p.voiceMode == 0)
+        glideCurrent = glideTarget = 1.0f;
+
+    recomputeStep(engine.bendCurrent, engine.currentPitchModulation());
+    tag = newTag;
+    playing = true;
+    heldBySustain = false;
+    return true;
+}
+
+void MVoice::release()
+{
+    if (playing)
+        releasing = true;
+}
+
+void MVoice::kill()
+{
+    if (playing)
+    {
+        fastRelease = true;
+        releasing = true;
+    }
+}
+
+void MVoice::stop()
+{
+    playing = false;
+    fastRelease = false;
+    if (!stealPending)
+        return;
+    stealPending = false;
+    if (pendingSample != nullptr)
+    {
+        MSample* next = pendingSample;
+        pendingSample = nullptr;
+        start(next, pendingKey, pendingVelocity, pendingTag);
+    }
+}
+
+void MVoice::steal()
+{
+    if (stealPending)
+    {
+        stop(); // the note already waiting starts at once
+        return;
+    }
+    stealPending = true;
+    release();
+}
+
+void MVoice::cancelPending()
+{
+    stealPending = false;
+    pendingSample = nullptr;
+}
+
+bool MVoice::isPendingFor(uint8_t key, uint8_t channelTagToMatch) const
+{
+    return stealPending && pendingKey == key && (pendingTag == channelTagToMatch || pendingTag == 0);
+}
+
+void MVoice::advanceEnvelope()
+{
+    if (playingSample == nullptr)
+        return;
+    const EnvelopeRates rates = envelopeRates(playingSample->coefficients, fastRelease || stealPending);
+    if (!envelopeStep(level, inAttack, releasing, rates))
+        stop();
+}
+
+namespace
+{
+template <typename T> int64_t lastFrameOf(const std::vector<T>& data, bool mono)
+{
+    return static_cast<int64_t>(data.size() / (mono ? 1u : 2u)) - 1;
+}
+
+template <int Quality> void readWith(const MSample& s, double position, float& left, float& right)
+{
+    if (s.sixteenBit)
+    {
+        if (s.mono)
+            MemoryFrameReader<int16_t, 1> { s.data16.data(), lastFrameOf(s.data16, true) }.read<Quality>(position, left,
+                                                                                                         right);
+        else
+            MemoryFrameReader<int16_t, 2> { s.data16.data(), lastFrameOf(s.data16, false) }.read<Quality>(position,
+                                                                                                          left, right);
+    }
+    else if (s.mono)
+        MemoryFrameReader<float, 1> { s.dataFloat.data(), lastFrameOf(s.dataFloat, true) }.read<Quality>(position, left,
+                                                                                                         right);
+    else
+        MemoryFrameReader<float, 2> { s.dataFloat.data(), lastFrameOf(s.dataFloat, false) }.read<Quality>(position,
+                                                                                                          left, right);
+}
+
+bool hasFrames(const MSample& s)
+{
+    return s.sixteenBit ? lastFrameOf(s.data16, s.mono) >= 0 : lastFrameOf(s.dataFloat, s.mono) >= 0;
+}
+} // namespace
+
+void MVoice::readInterpolated(double at, float& left, float& right)
+{
+    left = right = 0.0f;
+    if (playingSample == nullptr || !hasFrames(*playingSample))
+        return;
+    switch (interpolation)
+    {
+    case 0:
+        readWith<0>(*playingSample, at, left, right);
+        break;
+    case 1:
+        readWith<1>(*playingSample, at, left, right);
+        break;
+    default:
+        readWith<2>(*playingSample, at, left, right);
+        break;
+    }
+}
+
+void MVoice::readFrame(int64_t index, float& left, float& right, bool)
+{
+    left = right = 0.0f;
+    if (playingSample == nullptr || !hasFrames(*playingSample) || index < 0)
+        return;
+    const MSample& s = *playingSample;
+    if (s.sixteenBit)
+    {
+        if (s.mono)
+            MemoryFrameReader<int16_t, 1> { s.data16.data(), lastFrameOf(s.data16, true) }.frame(index, left, right);
+        else
+            MemoryFrameReader<int16_t, 2> { s.data16.data(), lastFrameOf(s.data16, false) }.frame(index, left, right);
+    }
+    else if (s.mono)
+        MemoryFrameReader<float, 1> { s.dataFloat.data(), lastFrameOf(s.dataFloat, true) }.frame(index, left, right);
+    else
+        MemoryFrameReader<float, 2> { s.dataFloat.data(), lastFrameOf(s.dataFloat, false) }.frame(index, left, right);
+}
+
+int MVoice::renderMemoryRun(const FrameContext& context, int frame)
+{
+    const MSample& s = *playingSample;
+    if (!hasFrames(s))
+    {
+        stop(); // nothing to read: the voice ends here
+        return frame;
+    }
+    if (s.sixteenBit)
+    {
+        if (s.mono)
+            return runReader(MemoryFrameReader<int16_t, 1> { s.data16.data(), lastFrameOf(s.data16, true) }, context,
+                             frame);
+        return runReader(MemoryFrameReader<int16_t, 2> { s.data16.data(), lastFrameOf(s.data16, false) }, context,
+                         frame);
+    }
+    if (s.mono)
+        return runReader(MemoryFrameReader<float, 1> { s.dataFloat.data(), lastFrameOf(s.dataFloat, true) }, context,
+                         frame);
+    return runReader(MemoryFrameReader<float, 2> { s.dataFloat.data(), lastFrameOf(s.dataFloat, false) }, context,
+                     frame);
+}
+
+void MVoice::renderFrames(const FrameContext& context)
+{
+    int frame = 0;
+    while (frame < context.frames && playing)
+        frame = renderMemoryRun(context, frame);
+}
+
+void MVoice::mixFrame(const FrameContext& context, int frame, float left, float right)
+{
+    const int base = context.pairBase(playingSample->group != nullptr ? playingSample->group->params.outputChannel : 0);
+    context.out[base][frame] += left * context.masterGain[frame] * context.masterPanLeft[frame];
+    context.out[base + 1][frame] += right * context.masterGain[frame] * context.masterPanRight[frame];
+}
+
+int MVoice::finishStoppedFrame(const FrameContext& context, int frame, float left, float right)
+{
+    stop(); // may start the note waiting for this voice, with its own sample
+    const MSample& s = *playingSample;
+    const SampleCoefficients& co = s.coefficients;
+
+    left *= level;
+    right *= level;
+    currentLeftGain = smoothGain(currentLeftGain, co.gain * co.leftGain * velocityGain);
+    currentRightGain = smoothGain(currentRightGain, co.gain * co.rightGain * velocityGain);
+    left = static_cast<float>(left * currentLeftGain);
+    right = static_cast<float>(right * currentRightGain);
+
+    if (glideTime > 0.0f)
+    {
+        if (std::fabs(glideStep) > std::fabs(glideTarget - glideCurrent))
+            glideCurrent = glideTarget;
+        else
+            glideCurrent += glideStep;
+        recomputeStep(context.bend[frame], context.pitchModulation[frame]);
+    }
+    else if (context.lfoDepthPositive || context.bendMoving[frame] != 0)
+    {
+        recomputeStep(context.bend[frame], context.pitchModulation[frame]);
+    }
+
+    if (s.params.loopMode == 2)
+    {
+        const double over = position + step - static_cast<double>(s.params.loopEnd);
+        if (over >= 0.0)
+            position = static_cast<double>(s.params.loopStart) + over - step;
+    }
+    position += step;
+    if (position >= static_cast<double>(s.params.sampleEnd))
+        stop();
+
+    if (playing)
+        mixFrame(context, frame, left, right);
+    return frame + 1;
+}
+
+bool MVoice::renderFrame(float& left, float& right)
+{
+    left = right = 0.0f;
+    if (!playing)
+        return false;
+    const MEngine& engine = *instrument.engine;
+    const float bend = engine.bendCurrent;
+    const uint8_t moving = engine.bendMoving ? 1 : 0;
+    const float pitch = engine.currentPitchModulation();
+    const float unity = 1.0f;
+    float outLeft = 0.0f, outRight = 0.0f;
+    float* outputs[2] = { &outLeft, &outRight };
+
+    FrameContext context;
+    context.frames = 1;
+    context.bend = &bend;
+    context.bendMoving = &moving;
+    context.pitchModulation = &pitch;
+    context.masterGain = &unity;
+    context.masterPanLeft = &unity;
+    context.masterPanRight = &unity;
+    context.lfoDepthPositive = instrument.params.lfoDepth > 0.0f;
+    context.out = outputs;
+    context.channels = 2;
+    renderFrames(context);
+    left = outLeft;
+    right = outRight;
+    return playing;
+}

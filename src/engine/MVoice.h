@@ -1,0 +1,136 @@
+#pragma once
+
+#include "engine/FrameContext.h"
+
+#include <cstdint>
+
+class MInstrument;
+class MSample;
+
+// One voice of the instrument's pool. It plays one sample at a time: reads it
+// with the chosen interpolator, follows its loop, applies the envelope, the
+// smoothed gains and the playback step, and mixes itself into the output pair
+// of its sample's group. A disk-streaming voice derives from it and supplies
+// its own frame reading.
+class MVoice
+{
+public:
+    explicit MVoice(MInstrument& owner);
+    virtual ~MVoice();
+
+    MVoice(const MVoice&) = delete;
+    MVoice& operator=(const MVoice&) = delete;
+
+    // Starts a note; false when the voice is waiting for its stolen note to
+    // fade and the note was parked as the pending note.
+    virtual bool start(MSample* newSample, uint8_t key, uint8_t velocity, uint8_t tag);
+    // One frame with master gain and pan 1; returns whether the voice plays.
+    virtual bool renderFrame(float& left, float& right);
+    virtual MSample* sample() const { return playingSample; }
+    virtual bool isPlaying() const { return playing; }
+    virtual bool isReleasing() const { return releasing; }
+    virtual void release();
+    virtual void kill();
+    virtual void stop();
+    virtual void steal();
+    virtual void cancelPending();
+    virtual uint8_t note() const { return currentKey; }
+    virtual uint8_t channelTag() const { return tag; }
+    virtual double startTime() const { return allocationTime; }
+    virtual void setStartTime(double milliseconds) { allocationTime = milliseconds; }
+    virtual bool isHeldBySustain() const { return heldBySustain; }
+    virtual void setHeldBySustain(bool held) { heldBySustain = held; }
+    virtual bool isPendingFor(uint8_t key, uint8_t channelTagToMatch) const;
+    virtual void advanceEnvelope();
+    virtual void readInterpolated(double position, float& left, float& right);
+    virtual void readFrame(int64_t index, float& left, float& right, bool fromNextBuffer);
+
+    // Renders the stretch of frames described by context and mixes it into
+    // the output. Equivalent to renderFrame for each frame in turn, but with
+    // the per-frame work specialised for the sample's format and interpolator.
+    virtual void renderFrames(const FrameContext& context);
+
+    // Playback step from the base step, the bend ratio, the glide ratio and
+    // the LFO pitch ratio.
+    void recomputeStep(float bend, float pitchModulation) { step = baseStep * bend * glideCurrent * pitchModulation; }
+
+    // A free voice drops its reference to the sample it last played, so that
+    // nothing can reach a sample that is about to be freed.
+    void forgetSampleWhenFree()
+    {
+        if (!playing)
+            playingSample = nullptr;
+    }
+
+    // State read by the engine and by tests.
+    bool hasPendingNote() const { return stealPending && pendingSample != nullptr; }
+    bool isStealPending() const { return stealPending; }
+    bool isFastRelease() const { return fastRelease; }
+    bool isInAttack() const { return inAttack; }
+    const MSample* pendingNoteSample() const { return pendingSample; }
+    double playPosition() const { return position; }
+    double playbackStep() const { return step; }
+    float envelopeLevel() const { return level; }
+    float velocityGainValue() const { return velocityGain; }
+    float glideRatio() const { return glideCurrent; }
+    float glideTargetRatio() const { return glideTarget; }
+    double leftGain() const { return currentLeftGain; }
+    double rightGain() const { return currentRightGain; }
+
+protected:
+    template <typename Reader, int Quality> int renderRun(const Reader& reader, const FrameContext& context, int frame);
+    // renderRun for the voice's interpolator.
+    template <typename Reader> int runReader(const Reader& reader, const FrameContext& context, int frame)
+    {
+        switch (interpolation)
+        {
+        case 0:
+            return renderRun<Reader, 0>(reader, context, frame);
+        case 1:
+            return renderRun<Reader, 1>(reader, context, frame);
+        default:
+            return renderRun<Reader, 2>(reader, context, frame);
+        }
+    }
+    // The rest of a frame whose envelope has just stopped the voice.
+    int finishStoppedFrame(const FrameContext& context, int frame, float left, float right);
+    void mixFrame(const FrameContext& context, int frame, float left, float right);
+    int renderMemoryRun(const FrameContext& context, int frame);
+
+    MInstrument& instrument;
+    MSample* playingSample = nullptr;
+
+    bool playing = false;
+    bool releasing = false;
+    bool inAttack = false;
+    bool heldBySustain = false;
+    bool stealPending = false;
+    bool fastRelease = false;
+
+    MSample* pendingSample = nullptr;
+    uint8_t pendingKey = 0;
+    uint8_t pendingVelocity = 0;
+    uint8_t pendingTag = 0;
+
+    uint8_t currentKey = 0;
+    uint8_t startKey = 0;
+    uint8_t tag = 0;
+    double allocationTime = 0.0;
+    float velocityGain = 1.0f;
+    double currentLeftGain = 0.0;
+    double currentRightGain = 0.0;
+    double baseStep = 1.0;
+    double step = 1.0;
+    float glideCurrent = 1.0f;
+    float glideTarget = 1.0f;
+    float glideStep = 0.0f;
+    float glideTime = 0.0f;
+    double position = 0.0;
+    float level = 0.0f;
+
+    bool monoSource = false;
+    bool diskStreaming = false;
+    bool sixteenBit = true;
+    int32_t bufferSize = 0;
+    int32_t interpolation = 2;
+};

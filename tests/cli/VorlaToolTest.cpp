@@ -1,0 +1,203 @@
+// Runs the command-line tool as a user would and checks its output files.
+#include "support/ExsBuilder.h"
+#include "support/TempFolder.h"
+#include "support/WavBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <cmath>
+
+namespace
+{
+struct ToolRun
+{
+    int status;
+    std::string output; // stdout and stderr together
+};
+
+ToolRun vorla(const std::vector<std::string>& args)
+{
+    juce::StringArray command;
+    command.add(VORLA_CLI_PATH);
+    for (const auto& a : args)
+        command.add(juce::String::fromUTF8(a.c_str()));
+    juce::ChildProcess process;
+    if (!process.start(command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return { -1, "could not start" };
+    const std::string output = process.readAllProcessOutput().toStdString();
+    process.waitForProcessToFinish(60000);
+    return { static_cast<int>(process.getExitCode()), output };
+}
+
+std::vector<uint8_t> sineWav(int frames, double hz, int rootKey = -1)
+{
+    std::vector<int16_t> values;
+    for (int i = 0; i < frames; ++i)
+    {
+        const auto v = static_cast<int16_t>(std::lround(8000.0 * std::sin(2.0 * M_PI * hz * i / 44100.0)));
+        values.push_back(v);
+        values.push_back(v);
+    }
+    WavBuilder wav;
+    wav.pcm16(2);
+    if (rootKey >= 0)
+        wav.sampler(static_cast<uint32_t>(rootKey), {});
+    return wav.data16(values).bytes();
+}
+
+juce::var json(const std::string& text)
+{
+    return juce::JSON::parse(juce::String::fromUTF8(text.c_str()));
+}
+
+// A type 0 MIDI file: one note from tick 0 to tick 480 at 120 bpm (0.5 s).
+std::vector<uint8_t> oneNoteMidi(uint8_t key)
+{
+    const std::vector<uint8_t> events { 0x00, 0x90, key, 100, 0x83, 0x60, 0x80, key, 0, 0x00, 0xFF, 0x2F, 0x00 };
+    std::vector<uint8_t> f { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k', 0, 0, 0,
+                             static_cast<uint8_t>(events.size()) };
+    f.insert(f.end(), events.begin(), events.end());
+    return f;
+}
+} // namespace
+
+TEST(VorlaTool, NewSpreadsKeysAndInfoDescribesTheProject)
+{
+    TempFolder dir;
+    dir.write("a.wav", sineWav(2000, 440.0));
+    dir.write("b.wav", sineWav(3000, 440.0, 70)); // states its root key
+    const ToolRun made = vorla({ "new", dir.native("p.vx2"), "--name", "Pads", "--keys", "36-96", "--spread-keys",
+                             dir.native("a.wav"), dir.native("b.wav") });
+    ASSERT_EQ(made.status, 0) << made.output;
+
+    const ToolRun info = vorla({ "info", dir.native("p.vx2") });
+    ASSERT_EQ(info.status, 0) << info.output;
+    const juce::var d = json(info.output);
+    EXPECT_EQ(d["format"].toString(), "project");
+    EXPECT_EQ(d["name"].toString(), "Pads");
+    EXPECT_EQ(static_cast<int>(d["instrument"]["maxVoices"]), 32);
+    const juce::var samples = d["groups"][0]["samples"];
+    ASSERT_EQ(samples.size(), 2);
+    EXPECT_EQ(samples[0]["storedPath"].toString(), "a.wav"); // relative to the project's folder
+    EXPECT_EQ(static_cast<int>(samples[0]["keyLow"]), 36);
+    EXPECT_EQ(static_cast<int>(samples[0]["keyHigh"]), 65);
+    EXPECT_EQ(static_cast<int>(samples[0]["rootKey"]), 50);
+    EXPECT_EQ(static_cast<int>(samples[1]["keyLow"]), 66);
+    EXPECT_EQ(static_cast<int>(samples[1]["keyHigh"]), 95);
+    EXPECT_EQ(static_cast<int>(samples[1]["rootKey"]), 70);
+    EXPECT_EQ(static_cast<int>(samples[1]["frames"]), 3000);
+    EXPECT_TRUE(static_cast<bool>(samples[1]["loaded"]));
+}
+
+TEST(VorlaTool, MissingSamplesAreListedByInfoAndStopAnExport)
+{
+    TempFolder dir;
+    dir.write("a.wav", sineWav(1000, 440.0));
+    dir.write("b.wav", sineWav(1000, 440.0));
+    ASSERT_EQ(vorla({ "new", dir.native("p.vx2"), dir.native("a.wav"), dir.native("b.wav") }).status, 0);
+    std::remove(dir.native("b.wav").c_str());
+
+    const ToolRun info = vorla({ "info", dir.native("p.vx2") });
+    ASSERT_EQ(info.status, 0) << info.output;
+    const juce::var samples = json(info.output)["groups"][0]["samples"];
+    ASSERT_EQ(samples.size(), 2);
+    EXPECT_TRUE(static_cast<bool>(samples[0]["loaded"]));
+    EXPECT_FALSE(static_cast<bool>(samples[1]["loaded"]));
+    EXPECT_EQ(samples[1]["path"].toString().toStdString(), dir.native("b.wav"));
+
+    const ToolRun exported = vorla({ "export", dir.native("p.vx2"), dir.native("p.vxn") });
+    EXPECT_EQ(exported.status, 1);
+    EXPECT_NE(exported.output.find("error: "), std::string::npos);
+    EXPECT_FALSE(juce::File(dir.native("p.vxn")).exists());
+}
+
+TEST(VorlaTool, ExportEmbedsTheAudioAndRenderPlaysIt)
+{
+    TempFolder dir;
+    dir.write("a.wav", sineWav(44100, 440.0, 69));
+    dir.write("n.mid", oneNoteMidi(81)); // an octave above the root
+    ASSERT_EQ(vorla({ "new", dir.native("p.vx2"), dir.native("a.wav") }).status, 0);
+    const ToolRun exported = vorla({ "export", dir.native("p.vx2"), dir.native("p.vxn") });
+    ASSERT_EQ(exported.status, 0) << exported.output;
+    std::remove(dir.native("a.wav").c_str()); // the instrument file needs no audio file
+    EXPECT_EQ(json(vorla({ "info", dir.native("p.vxn") }).output)["format"].toString(), "instrument");
+
+    const ToolRun rendered = vorla({ "render", dir.native("p.vxn"), dir.native("n.mid"), dir.native("out.wav"), "--tail",
+                                 "0.5", "--memory" });
+    ASSERT_EQ(rendered.status, 0) << rendered.output;
+
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(juce::File(dir.native("out.wav"))));
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->bitsPerSample, 32u);
+    EXPECT_TRUE(reader->usesFloatingPointData);
+    EXPECT_EQ(reader->numChannels, 2u);
+    // The note-off at 0.5 s is the last event: it, one frame, and the tail.
+    EXPECT_EQ(reader->lengthInSamples, 22050 + 1 + 22050);
+    juce::AudioBuffer<float> audio(2, static_cast<int>(reader->lengthInSamples));
+    ASSERT_TRUE(reader->read(&audio, 0, audio.getNumSamples(), 0, true, true));
+    // While the note holds, the sine sounds an octave up: count zero crossings
+    // over 0.4 s (880 Hz gives about 704).
+    int crossings = 0;
+    for (int i = 2000; i < 2000 + 17640; ++i)
+        if ((audio.getSample(0, i - 1) < 0.0f) != (audio.getSample(0, i) < 0.0f))
+            ++crossings;
+    EXPECT_NEAR(crossings, 704, 6);
+    EXPECT_GT(audio.getMagnitude(0, 2000, 17640), 0.05f);
+}
+
+TEST(VorlaTool, BadCommandLinesAndBadFilesFailCleanly)
+{
+    TempFolder dir;
+    dir.write("junk.vx2", { 'V', 'X', 'N', ' ', 1, 2, 3 });
+    struct Case
+    {
+        std::vector<std::string> args;
+        int status;
+    };
+    const std::vector<Case> cases {
+        { {}, 2 },
+        { { "frob" }, 2 },
+        { { "info" }, 2 },
+        { { "new", dir.native("p.vx2"), "--keys", "60", dir.native("a.wav") }, 2 },
+        { { "new", dir.native("p.vx2"), "--keys", "0-200", dir.native("a.wav") }, 2 },
+        { { "render", dir.native("junk.vx2"), dir.native("x.mid"), dir.native("o.wav"), "--rate", "fast" }, 2 },
+        { { "info", dir.native("junk.vx2") }, 1 },
+        { { "info", dir.native("absent.vx2") }, 1 },
+        { { "new", dir.native("p.vx2"), dir.native("absent.wav") }, 1 },
+        { { "export", dir.native("junk.vx2"), dir.native("o.vxn") }, 1 },
+        { { "import-exs", dir.native("junk.vx2"), dir.native("o.vx2") }, 1 },
+    };
+    for (const Case& c : cases)
+    {
+        const ToolRun run = vorla(c.args);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find("error: "), std::string::npos) << run.output;
+    }
+}
+
+TEST(VorlaTool, ImportExsFindsSamplesInTheSamplesDirectory)
+{
+    TempFolder dir;
+    dir.write("lib/Choir/aah.wav", sineWav(1000, 440.0));
+    ExsBuilder b(true);
+    b.header("Choir", 1, 1, 1);
+    b.zone(0, 60, 0, 0, 0, 48, 72, 0, 127, 0, 0, 0, 0, 0, 0, 0);
+    b.group(0, 0, 127, 1, 0, 0, 0, 0, 0, 127);
+    b.sample("aah.wav", "/Users/someone/Library/Choir");
+    std::vector<uint8_t> exs = b.bytes;
+    dir.write("choir.exs", exs);
+
+    const ToolRun run = vorla({ "import-exs", dir.native("choir.exs"), dir.native("c.vx2"), "--samples-dir",
+                                dir.native("lib") });
+    ASSERT_EQ(run.status, 0) << run.output;
+    const juce::var groups = json(vorla({ "info", dir.native("c.vx2") }).output)["groups"];
+    ASSERT_EQ(groups.size(), 2);
+    EXPECT_EQ(groups[1]["name"].toString(), "Choir #1");
+    ASSERT_EQ(groups[1]["samples"].size(), 1);
+    EXPECT_TRUE(static_cast<bool>(groups[1]["samples"][0]["loaded"]));
+    EXPECT_EQ(static_cast<int>(groups[1]["samples"][0]["keyLow"]), 48);
+}

@@ -1,0 +1,163 @@
+#include "support/EngineTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace engine_test;
+
+TEST(RemoveSample, StopsEveryVoiceAndNeverStartsAWaitingNoteOfTheSample)
+{
+    auto instrument = makeInstrument(false, 1);
+    MGroup& group = *instrument->groups.front();
+    SampleSetup low;
+    low.keyHigh = 59;
+    low.loopMode = kLoopUntilEnd;
+    SampleSetup high = low;
+    high.keyLow = 60;
+    high.keyHigh = 127;
+    addSample(*instrument, group, constant(1000, 0.1f), low);
+    MSample* doomed = addSample(*instrument, group, constant(1000, 0.1f), high);
+
+    noteOn(*instrument, 40);
+    apply(*instrument);
+    TestClock::now += 10;
+    noteOn(*instrument, 70); // steals the only voice and waits for it
+    apply(*instrument);
+    MVoice& voice = *instrument->voices.front();
+    ASSERT_EQ(voice.pendingNoteSample(), doomed);
+
+    instrument->removeSample(&group, doomed);
+    EXPECT_FALSE(voice.isPlaying());
+    EXPECT_FALSE(voice.hasPendingNote());
+    EXPECT_EQ(group.samples.size(), 1u);
+    EXPECT_TRUE(group.cellTable.cell(70, 100).empty());
+    EXPECT_TRUE(group.selectedSamples.empty() || group.selectedSamples.front() != doomed);
+    render(*instrument, 256);
+    EXPECT_TRUE(playingVoices(*instrument).empty());
+}
+
+TEST(RemoveSample, AWaitingNoteOfAnotherSampleStillStarts)
+{
+    auto instrument = makeInstrument(false, 1);
+    MGroup& group = *instrument->groups.front();
+    SampleSetup low;
+    low.keyHigh = 59;
+    low.loopMode = kLoopUntilEnd;
+    SampleSetup high = low;
+    high.keyLow = 60;
+    high.keyHigh = 127;
+    MSample* removed = addSample(*instrument, group, constant(1000, 0.1f), low);
+    MSample* kept = addSample(*instrument, group, constant(1000, 0.1f), high);
+    noteOn(*instrument, 40);
+    apply(*instrument);
+    TestClock::now += 10;
+    noteOn(*instrument, 70);
+    apply(*instrument);
+    instrument->removeSample(&group, removed);
+    MVoice& voice = *instrument->voices.front();
+    EXPECT_TRUE(voice.isPlaying());
+    EXPECT_EQ(voice.sample(), kept);
+}
+
+TEST(RemoveSample, AddSampleSelectsItAndIgnoresForeignSamples)
+{
+    auto instrument = makeInstrument();
+    MGroup& group = *instrument->groups.front();
+    MSample* a = addSample(*instrument, group, constant(10, 0.1f), {});
+    EXPECT_EQ(group.selectedSamples, std::vector<MSample*> { a });
+    MSample* b = addSample(*instrument, group, constant(10, 0.1f), {});
+    EXPECT_EQ(group.selectedSamples, std::vector<MSample*> { b });
+    MSample foreign(instrument.get());
+    instrument->removeSample(&group, &foreign); // not in the group: nothing happens
+    EXPECT_EQ(group.samples.size(), 2u);
+    instrument->removeSample(&group, b);
+    EXPECT_TRUE(group.selectedSamples.empty());
+}
+
+TEST(RemoveGroup, DropsWaitingNotesOfItsSamples)
+{
+    auto instrument = makeInstrument(false, 1);
+    MGroup& first = *instrument->groups.front();
+    SampleSetup setup;
+    setup.loopMode = kLoopUntilEnd;
+    addSample(*instrument, first, constant(1000, 0.1f), setup);
+    MGroup* second = instrument->addGroup("Second");
+    second->params.keyLow = 80;
+    addSample(*instrument, *second, constant(1000, 0.1f), setup);
+    first.params.keyHigh = 79;
+    instrument->activateGroup(second);
+    noteOn(*instrument, 40);
+    apply(*instrument);
+    TestClock::now += 10;
+    noteOn(*instrument, 90);
+    apply(*instrument);
+    ASSERT_TRUE(instrument->voices.front()->hasPendingNote());
+    EXPECT_TRUE(instrument->removeGroup(second));
+    EXPECT_FALSE(instrument->voices.front()->isPlaying());
+    render(*instrument, 128);
+    EXPECT_TRUE(playingVoices(*instrument).empty());
+}
+
+// The editor adds and removes samples and groups while the audio thread
+// renders and MIDI arrives from a third thread. Run under the address and
+// undefined-behaviour sanitizers, any read of a freed sample fails the test.
+TEST(StructureEdit, EditsWhileRenderingAndReceivingMidi)
+{
+    auto instrument = makeInstrument(true, 16);
+    instrument->engine->clock = &MEngine::systemClock;
+    MGroup& group = *instrument->groups.front();
+    SampleSetup setup;
+    setup.loopMode = kLoopUntilEnd;
+    setup.releaseMs = 5.0f;
+    addSample(*instrument, group, sine(2000, 441.0), setup);
+
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::thread audio(
+        [&]
+        {
+            std::vector<float> left(128), right(128);
+            float* out[2] = { left.data(), right.data() };
+            while (running.load())
+            {
+                instrument->render(out, 2, 128);
+                blocks.fetch_add(1);
+            }
+        });
+    std::thread midi(
+        [&]
+        {
+            int key = 30;
+            while (running.load())
+            {
+                instrument->pushEvent(0x90, 0, static_cast<uint8_t>(key), 100);
+                instrument->pushEvent(0x80, 0, static_cast<uint8_t>((key + 90) % 100), 0);
+                key = key >= 100 ? 30 : key + 1;
+                std::this_thread::yield();
+            }
+        });
+
+    for (int round = 0; round < 300; ++round)
+    {
+        SampleSetup s = setup;
+        s.keyLow = round % 100;
+        s.keyHigh = s.keyLow + 20;
+        MSample* added = addSample(*instrument, group, sine(500 + round, 300.0), s);
+        MGroup* extra = instrument->addGroup("Extra");
+        extra->params.selectionMode = kAlwaysSelected;
+        addSample(*instrument, *extra, sine(700, 200.0), setup);
+        std::this_thread::yield();
+        instrument->removeSample(&group, added);
+        instrument->removeGroup(extra);
+        if (round % 50 == 0)
+            instrument->createVoices();
+    }
+    running.store(false);
+    audio.join();
+    midi.join();
+    EXPECT_GT(blocks.load(), 0);
+    EXPECT_EQ(instrument->groups.size(), 1u);
+    EXPECT_EQ(group.samples.size(), 1u);
+}

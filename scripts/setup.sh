@@ -15,6 +15,11 @@ packages=(
   clang libclang-rt-14-dev
 )
 
+# Extra packages for the side-by-side engine benchmark (bench/peer.sh).
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(fluidsynth python3)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

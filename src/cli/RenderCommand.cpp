@@ -20,6 +20,7 @@ struct RenderOptions
     bool seeded = false;
     unsigned seed = 0;
     bool memory = false;
+    int bits = 32; // 32-bit float, or 16/24-bit integer PCM
 };
 
 double parseSeconds(const std::string& text)
@@ -59,6 +60,12 @@ RenderOptions parse(const std::vector<std::string>& args)
         }
         else if (a == "--memory")
             o.memory = true;
+        else if (a == "--bits")
+        {
+            o.bits = static_cast<int>(parseInteger(optionValue(args, i), "--bits", 16, 32));
+            if (o.bits != 16 && o.bits != 24 && o.bits != 32)
+                throw UsageError("--bits must be 16, 24 or 32");
+        }
         else if (a.rfind("--", 0) == 0)
             throw UsageError("unknown option " + a);
         else
@@ -66,14 +73,15 @@ RenderOptions parse(const std::vector<std::string>& args)
     }
     if (paths.size() != 3)
         throw UsageError("usage: vorla render IN.vx2|IN.vxn IN.mid OUT.wav [--rate HZ] [--channels N] "
-                         "[--tail SECONDS] [--seed N] [--memory]");
+                         "[--tail SECONDS] [--seed N] [--memory] [--bits 16|24|32]");
     o.instrumentPath = paths[0];
     o.midiPath = paths[1];
     o.outPath = paths[2];
     return o;
 }
 
-std::unique_ptr<juce::AudioFormatWriter> openFloatWav(const std::string& path, int rate, int channels)
+// 32 bits are written as IEEE float, 16 and 24 as integer PCM.
+std::unique_ptr<juce::AudioFormatWriter> openWav(const std::string& path, int rate, int channels, int bits)
 {
     const juce::File file(juce::String::fromUTF8(nativePathFromArgument(path).c_str()));
     file.deleteFile();
@@ -82,9 +90,10 @@ std::unique_ptr<juce::AudioFormatWriter> openFloatWav(const std::string& path, i
         throw CommandError("cannot write " + path);
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatWriter> writer(
-        wav.createWriterFor(stream.get(), rate, static_cast<unsigned>(channels), 32, {}, 0));
+        wav.createWriterFor(stream.get(), rate, static_cast<unsigned>(channels), bits, {}, 0));
     if (writer == nullptr)
-        throw CommandError("cannot write a 32-bit float WAV with " + std::to_string(channels) + " channels");
+        throw CommandError("cannot write a " + std::to_string(bits) + "-bit WAV with " + std::to_string(channels)
+                           + " channels");
     stream.release(); // the writer owns it now
     return writer;
 }
@@ -116,7 +125,7 @@ int runRender(const std::vector<std::string>& args)
         std::cerr << "warning: sample not found, left out: " << missing << std::endl;
 
     instrument.setSampleRate(static_cast<float>(o.rate));
-    auto writer = openFloatWav(o.outPath, o.rate, o.channels);
+    auto writer = openWav(o.outPath, o.rate, o.channels, o.bits);
 
     const uint64_t lastFrame = events.empty() ? 0 : events.back().frame;
     const uint64_t totalFrames = lastFrame + 1 + static_cast<uint64_t>(o.tailSeconds * o.rate);

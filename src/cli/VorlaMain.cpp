@@ -18,7 +18,7 @@ const char* const kUsage =
     "  import-exs IN.exs OUT.vx2 [--samples-dir DIR]        convert an EXS24 instrument\n"
     "  export IN.vx2 OUT.vxn                  write an instrument file with the audio embedded\n"
     "  render IN.vx2|IN.vxn IN.mid OUT.wav [--rate HZ] [--channels N] [--tail SECONDS]\n"
-    "      [--seed N] [--memory]              render a MIDI file offline to a 32-bit float WAV\n";
+    "      [--seed N] [--memory] [--bits 16|24|32]  render a MIDI file offline to a WAV (32-bit float)\n";
 } // namespace
 
 int main(int argc, char** argv)

@@ -14,11 +14,13 @@ cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 # The sanitizer build shares the JUCE objects with the Release build through
-# ccache (same flags); only the project's own code is instrumented.
+# ccache (same flags); only the project's own code is instrumented, the editor
+# and its GUI tests included. Leaks are suppressed only inside system libraries.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Release -DVORLA_SANITIZE=address,undefined \
-  -DVORLA_BUILD_GUI=OFF -DVORLA_BUILD_BENCH=OFF
+  -DVORLA_BUILD_GUI=ON -DVORLA_BUILD_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS="suppressions=$PWD/tests/lsan-suppressions.txt:print_suppressions=0" \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
 # libFuzzer targets for the parsers of outside input, built with clang and run

@@ -99,8 +99,7 @@ CMainComponent::CMainComponent(CMainWindow& window, DeviceFailures deviceFailure
         parameterPanel->setSectionOpen(section, appSettings->getBoolValue(propertyKey(section), false));
 
     // 15.
-    mainWindow.restoreWindowStateFromString(
-        appSettings->getValue(AppSettings::Keys::window, AppSettings::defaultWindowState));
+    mainWindow.restoreWindowState(appSettings->getValue(AppSettings::Keys::window, AppSettings::defaultWindowState));
 
     // 16.
     updateTitle();

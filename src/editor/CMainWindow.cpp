@@ -5,11 +5,15 @@
 #include "editor/EditorColours.h"
 #include "editor/EditorCommands.h"
 #include "editor/ToolbarIcons.h"
+#include "editor/WindowFrame.h"
+#include "editor/WindowState.h"
 
 namespace
 {
 constexpr int toolbarHeight = 50;
 constexpr int menuHeight = 22;
+// A window manager answers at once; without one there is nothing to wait for.
+constexpr int frameRequestTimeoutMs = 300;
 
 // The recent files as stored when the program started.
 juce::StringArray storedRecentFiles()
@@ -32,17 +36,20 @@ CMainWindow::CMainWindow(CMainComponent::DeviceFailures deviceFailures)
     addKeyListener(commandManager.getKeyMappings());
     setMenuBar(mainMenu.get(), menuHeight);
 
+    // Each of these replaces the native window on X11 (the peer cannot change
+    // its title bar, resizability or stacking in place), and a new window has
+    // forgotten its frame. They all come before the main component restores
+    // the stored window state, so that state meets the window that is shown.
+    setUsingNativeTitleBar(true);
+    setResizable(true, false);
+    setResizeLimits(1000, 700, 10000, 10000);
+    setAlwaysOnTop(true);
+    setAlwaysOnTop(false);
+
     mainComponent = new CMainComponent(*this, deviceFailures);
     setContentOwned(mainComponent, false);
     mainComponent->updateTitle();
     mainComponent->addAndMakeVisible(*toolbar);
-
-    setUsingNativeTitleBar(true);
-    setResizable(true, false);
-    setResizeLimits(1000, 700, 10000, 10000);
-
-    setAlwaysOnTop(true);
-    setAlwaysOnTop(false);
 }
 
 CMainWindow::~CMainWindow()
@@ -61,6 +68,51 @@ void CMainWindow::showWithDefaultToolbar()
 {
     toolbar->addDefaultItems(*this);
     setVisible(true);
+}
+
+void CMainWindow::restoreWindowState(const juce::String& text)
+{
+    auto stored = WindowState::parse(text);
+    if (!stored)
+        stored = WindowState::parse(AppSettings::defaultWindowState);
+
+    // JUCE's own restore reads the frame from the window manager half-way
+    // through and then takes off a frame it never added; the placement here
+    // looks at the frame once, before the window moves.
+    std::optional<juce::BorderSize<int>> frame;
+    if (auto* peer = getPeer())
+    {
+        // With the frame known before the window moves, the window manager's
+        // size limits and the window's place both allow for it. The peer reads
+        // a published frame each time it moves the unmapped window.
+        if (!peer->getFrameSizeIfPresent() && requestFrameExtents(*peer, frameRequestTimeoutMs))
+            setBounds(getBounds().translated(1, 0));
+        if (const auto known = peer->getFrameSizeIfPresent())
+            frame = *known;
+    }
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* display = displays.getDisplayForRect(stored->client);
+    const auto screenArea = display != nullptr ? display->userArea : displays.getTotalBounds(true);
+    juce::ComponentBoundsConstrainer unlimited;
+    auto* constrainer = getConstrainer() != nullptr ? getConstrainer() : &unlimited;
+    setBounds(WindowState::boundsToRequest(*stored, frame, *constrainer, screenArea));
+
+    // Full screen is entered once the window shows, so that the bounds it
+    // leaves full screen for are the ones just restored.
+    if (stored->fullScreen && isShowing())
+        setFullScreen(true);
+    else
+        fullScreenWhenShown = stored->fullScreen;
+}
+
+void CMainWindow::visibilityChanged()
+{
+    juce::DocumentWindow::visibilityChanged();
+    if (fullScreenWhenShown && isShowing())
+    {
+        fullScreenWhenShown = false;
+        setFullScreen(true);
+    }
 }
 
 juce::ApplicationCommandManager& CMainWindow::getCommandManager()

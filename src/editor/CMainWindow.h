@@ -22,7 +22,12 @@ public:
     CMainMenu& getMainMenu() { return *mainMenu; }
     juce::ApplicationCommandManager& getCommandManager();
 
+    // Places the window as a stored window-state text says (the default
+    // state when the text is damaged); getWindowStateAsString writes it.
+    void restoreWindowState(const juce::String& text);
+
     void resized() override;
+    void visibilityChanged() override;
     void closeButtonPressed() override;
 
     // ApplicationCommandTarget
@@ -40,6 +45,7 @@ private:
     std::unique_ptr<juce::Toolbar> toolbar;
     std::unique_ptr<CMainMenu> mainMenu;
     CMainComponent* mainComponent = nullptr; // owned as the window's content
+    bool fullScreenWhenShown = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CMainWindow)
 };

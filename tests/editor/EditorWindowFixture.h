@@ -44,5 +44,15 @@ protected:
 
     static void pumpMessages() { juce::MessageManager::getInstance()->runDispatchLoopUntil(50); }
 
+    // The window manager tells the frame and the window's final place some
+    // time after the window is shown or moved; a user never closes faster.
+    void waitForWindowManager()
+    {
+        for (int i = 0; i < 100 && !window->getPeer()->getFrameSizeIfPresent(); ++i)
+            pumpMessages();
+        for (int i = 0; i < 6; ++i)
+            pumpMessages();
+    }
+
     std::unique_ptr<CMainWindow> window;
 };

@@ -139,6 +139,35 @@ TEST_F(MainWindowTest, SectionsRecentFilesAndWindowAreStoredOnCloseAndRestored)
     project.deleteFile();
 }
 
+TEST_F(MainWindowTest, MovedWindowReopensWhereItWasLeftAtEveryStart)
+{
+    // A roomy window, and one shrunk to the smallest framed size.
+    for (const auto moveTo : { juce::Rectangle<int>(120, 140, 1200, 800), juce::Rectangle<int>(60, 60, 400, 300) })
+    {
+        SCOPED_TRACE(moveTo.toString().toStdString());
+        openWindow();
+        waitForWindowManager();
+        window->setBoundsConstrained(moveTo);
+        waitForWindowManager();
+        const auto leftAt = window->getBounds();
+        closeWindow();
+        const auto storedText = readSettings()->getValue("window");
+        EXPECT_TRUE(storedText.startsWith(leftAt.toString() + " ")) << storedText;
+
+        for (int start = 1; start <= 2; ++start)
+        {
+            SCOPED_TRACE("start " + std::to_string(start));
+            openWindow();
+            waitForWindowManager();
+            EXPECT_EQ(window->getBounds(), leftAt);
+            EXPECT_GE(framedBounds(*window).getWidth(), 1000);
+            EXPECT_GE(framedBounds(*window).getHeight(), 700);
+            closeWindow();
+            EXPECT_EQ(readSettings()->getValue("window"), storedText);
+        }
+    }
+}
+
 TEST_F(MainWindowTest, AudioSettingsLiveBesideTheApplicationSettings)
 {
     openWindow();

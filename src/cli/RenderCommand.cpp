@@ -6,7 +6,6 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
-#include <cstdlib>
 #include <iostream>
 
 namespace
@@ -102,8 +101,6 @@ std::unique_ptr<juce::AudioFormatWriter> openWav(const std::string& path, int ra
 int runRender(const std::vector<std::string>& args)
 {
     const RenderOptions o = parse(args);
-    if (o.seeded)
-        std::srand(o.seed);
 
     std::vector<ScheduledMidiEvent> events;
     std::string error;
@@ -125,6 +122,8 @@ int runRender(const std::vector<std::string>& args)
         std::cerr << "warning: sample not found, left out: " << missing << std::endl;
 
     instrument.setSampleRate(static_cast<float>(o.rate));
+    if (o.seeded)
+        instrument.seedRandom(o.seed);
     auto writer = openWav(o.outPath, o.rate, o.channels, o.bits);
 
     const uint64_t lastFrame = events.empty() ? 0 : events.back().frame;

@@ -124,6 +124,10 @@ public:
     bool takeActiveGroupsChangedFlag();
     bool takeInstrumentUpdatedFlag();
 
+    // Restarts the random choices (random robin, total random) from seed, so
+    // that an offline render can be repeated exactly.
+    void seedRandom(uint32_t seed);
+
 private:
     friend class MEngine;
     // Stops every voice at once; notes waiting for a stolen voice whose sample

@@ -6,7 +6,7 @@ namespace EditorCommands
 {
 namespace
 {
-struct CommandSpec
+struct CommandDefinition
 {
     int id;
     const char* category;
@@ -20,12 +20,12 @@ constexpr int ctrl = juce::ModifierKeys::commandModifier;
 constexpr int shift = juce::ModifierKeys::shiftModifier;
 constexpr int recentFilesHere = 0; // marks where the recent-file commands go
 
-void registerCommand(juce::ApplicationCommandManager& manager, const CommandSpec& spec)
+void registerCommand(juce::ApplicationCommandManager& manager, const CommandDefinition& definition)
 {
-    juce::ApplicationCommandInfo info(spec.id);
-    info.setInfo(spec.name, spec.name, spec.category, spec.separatorAfter ? separatorAfterFlag : 0);
-    if (spec.keyCode != 0)
-        info.addDefaultKeypress(spec.keyCode, juce::ModifierKeys(spec.modifiers));
+    juce::ApplicationCommandInfo info(definition.id);
+    info.setInfo(definition.name, definition.name, definition.category, definition.separatorAfter ? separatorAfterFlag : 0);
+    if (definition.keyCode != 0)
+        info.addDefaultKeypress(definition.keyCode, juce::ModifierKeys(definition.modifiers));
     manager.registerCommand(info);
 }
 
@@ -42,7 +42,7 @@ void registerRecentFiles(juce::ApplicationCommandManager& manager, const juce::S
 void registerAll(juce::ApplicationCommandManager& manager, const juce::StringArray& recentFilePaths)
 {
     // Menu order: the registration order within each category.
-    const CommandSpec commands[] = {
+    const CommandDefinition commands[] = {
         { newDocument, "File", "New", 'n', ctrl, false },
         { openDocument, "File", "Open...", 'o', ctrl, false },
         { importExs, "File", "Import EXS24 file ...", 'e', ctrl, false },
@@ -61,12 +61,12 @@ void registerAll(juce::ApplicationCommandManager& manager, const juce::StringArr
         { documentation, "Help", "Documentation...", juce::KeyPress::F1Key, 0, false },
     };
 
-    for (const auto& spec : commands)
+    for (const auto& definition : commands)
     {
-        if (spec.id == recentFilesHere)
+        if (definition.id == recentFilesHere)
             registerRecentFiles(manager, recentFilePaths);
         else
-            registerCommand(manager, spec);
+            registerCommand(manager, definition);
     }
 }
 

@@ -112,6 +112,7 @@ void MEngine::renderStretch(float* const* out, int channels, int first, int fram
     InstrumentParams& p = instrument.params;
     const float depth = p.lfoDepth;
     const int32_t destination = p.lfoDestination;
+    bool bendSteady = true;
 
     for (int i = 0; i < frames; ++i)
     {
@@ -140,6 +141,7 @@ void MEngine::renderStretch(float* const* out, int channels, int first, int fram
         const auto k = static_cast<size_t>(i);
         frameBend[k] = bendCurrent;
         frameBendMoving[k] = bendMoving ? 1 : 0;
+        bendSteady = bendSteady && !bendMoving;
         framePitch[k] = destination == 1 ? semitonesToRatio(lfoOutput * depth) : 1.0f;
         frameMasterGain[k] = masterGainCurrent;
         frameMasterPanLeft[k] = masterPanLeft;
@@ -160,6 +162,12 @@ void MEngine::renderStretch(float* const* out, int channels, int first, int fram
     context.masterPanLeft = frameMasterPanLeft.data();
     context.masterPanRight = frameMasterPanRight.data();
     context.lfoDepthPositive = depth > 0.0f;
+    context.bendSteady = bendSteady;
+    context.masterSteady = true;
+    for (int i = 1; i < frames && context.masterSteady; ++i)
+        context.masterSteady = frameMasterGain[static_cast<size_t>(i)] == frameMasterGain[0] &&
+                               frameMasterPanLeft[static_cast<size_t>(i)] == frameMasterPanLeft[0] &&
+                               frameMasterPanRight[static_cast<size_t>(i)] == frameMasterPanRight[0];
     context.out = shifted.data();
     context.channels = usable;
 

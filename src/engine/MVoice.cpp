@@ -325,6 +325,8 @@ bool MVoice::renderFrame(float& left, float& right)
     context.masterPanLeft = &unity;
     context.masterPanRight = &unity;
     context.lfoDepthPositive = instrument.params.lfoDepth > 0.0f;
+    context.bendSteady = moving == 0;
+    context.masterSteady = true;
     context.out = outputs;
     context.channels = 2;
     renderFrames(context);

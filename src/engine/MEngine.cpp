@@ -64,7 +64,7 @@ void MEngine::takeEvents()
         workQueue[workCount++] = event;
 }
 
-void MEngine::render(float* const* out, int channels, int frames)
+void MEngine::render(float* const* out, int channels, int frames) VORLA_NONBLOCKING
 {
     const juce::ScopedNoDenormals noDenormals;
     if (out == nullptr || frames <= 0 || channels <= 0)
@@ -107,7 +107,7 @@ float MEngine::currentPitchModulation() const
     return p.lfoDestination == 1 ? semitonesToRatio(lfoOutput * p.lfoDepth) : 1.0f;
 }
 
-void MEngine::renderStretch(float* const* out, int channels, int first, int frames)
+void MEngine::renderStretch(float* const* out, int channels, int first, int frames) VORLA_NONBLOCKING
 {
     InstrumentParams& p = instrument.params;
     const float depth = p.lfoDepth;
@@ -178,7 +178,7 @@ void MEngine::renderStretch(float* const* out, int channels, int first, int fram
     postProcess(out, channels, first, frames);
 }
 
-void MEngine::postProcess(float* const* out, int channels, int first, int frames)
+void MEngine::postProcess(float* const* out, int channels, int first, int frames) VORLA_NONBLOCKING
 {
     const InstrumentParams& p = instrument.params;
     const bool filtering = p.filterType > 0;

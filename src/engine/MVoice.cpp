@@ -248,7 +248,7 @@ int MVoice::renderMemoryRun(const FrameContext& context, int frame)
                      frame);
 }
 
-void MVoice::renderFrames(const FrameContext& context)
+void MVoice::renderFrames(const FrameContext& context) VORLA_NONBLOCKING
 {
     int frame = 0;
     while (frame < context.frames && playing)

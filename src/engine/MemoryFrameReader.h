@@ -88,28 +88,29 @@ template <int Quality> inline __m128 interpolateStereo(__m128 a, __m128 b, float
     }
 }
 
-// interpolate() on four lanes at once, written with SSE so that the constants
-// stay in registers; the same operations in the same order per lane.
-// Broadcast constants of the interpolators, read from memory so that the
-// compiler does not rebuild them in registers on every frame.
+// Broadcast constants of the interpolators. They are defined in their own
+// file so that the compiler reads them as memory operands instead of
+// rebuilding them in registers on every frame.
 struct alignas(16) LaneConstant
 {
     float v[4];
     __m128 get() const { return _mm_load_ps(v); }
 };
-inline constexpr LaneConstant kOptimalC2Even1 { { -0.246185f, -0.246185f, -0.246185f, -0.246185f } };
-inline constexpr LaneConstant kOptimalC3Odd1 { { -0.36030924f, -0.36030924f, -0.36030924f, -0.36030924f } };
-inline constexpr LaneConstant kOptimalC0Even2 { { 0.04131402f, 0.04131402f, 0.04131402f, 0.04131402f } };
-inline constexpr LaneConstant kOptimalC3Odd2 { { 0.10174986f, 0.10174986f, 0.10174986f, 0.10174986f } };
-inline constexpr LaneConstant kOptimalC1Odd2 { { 0.17577925f, 0.17577925f, 0.17577925f, 0.17577925f } };
-inline constexpr LaneConstant kOptimalC2Even2 { { 0.24614027f, 0.24614027f, 0.24614027f, 0.24614027f } };
-inline constexpr LaneConstant kOptimalC0Even1 { { 0.45868972f, 0.45868972f, 0.45868972f, 0.45868972f } };
-inline constexpr LaneConstant kOptimalC1Odd1 { { 0.48068026f, 0.48068026f, 0.48068026f, 0.48068026f } };
-inline constexpr LaneConstant kHalf { { 0.5f, 0.5f, 0.5f, 0.5f } };
-inline constexpr LaneConstant kOneAndAHalf { { 1.5f, 1.5f, 1.5f, 1.5f } };
-inline constexpr LaneConstant kTwo { { 2.0f, 2.0f, 2.0f, 2.0f } };
-inline constexpr LaneConstant kTwoAndAHalf { { 2.5f, 2.5f, 2.5f, 2.5f } };
+extern const LaneConstant kOptimalC2Even1;
+extern const LaneConstant kOptimalC3Odd1;
+extern const LaneConstant kOptimalC0Even2;
+extern const LaneConstant kOptimalC3Odd2;
+extern const LaneConstant kOptimalC1Odd2;
+extern const LaneConstant kOptimalC2Even2;
+extern const LaneConstant kOptimalC0Even1;
+extern const LaneConstant kOptimalC1Odd1;
+extern const LaneConstant kHalf;
+extern const LaneConstant kOneAndAHalf;
+extern const LaneConstant kTwo;
+extern const LaneConstant kTwoAndAHalf;
 
+// interpolate() on four lanes at once, written with SSE; the same operations
+// in the same order per lane.
 template <int Quality> inline __m128 interpolateLanes(__m128 x, __m128 ym1, __m128 y0, __m128 y1, __m128 y2)
 {
     if constexpr (Quality == 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FourFrameKernel.h"
 #include "engine/MVoice.h"
 #include "model/MGroup.h"
 #include "model/MSample.h"
@@ -218,8 +219,38 @@ int MVoice::renderRun(const Reader& reader, const FrameContext& context, int fra
             const int64_t lastInterior = reader.lastFrame - 2;
             double p = pos;
             const bool pairs = currentStep > 0.0 && lastInterior >= 1;
+#if defined(__x86_64__) && defined(__GNUC__)
+            const bool fourAtATime = four_frames::StereoMemoryReader<Reader>::value && pairs && context.masterSteady &&
+                                     four_frames::available();
+#endif
             for (; pairs && j + 1 < context.frames; j += 2)
             {
+#if defined(__x86_64__) && defined(__GNUC__)
+                if constexpr (four_frames::StereoMemoryReader<Reader>::value)
+                {
+                    if (fourAtATime && j + 3 < context.frames)
+                    {
+                        four_frames::SettledVoice settled { p,
+                                                            currentStep,
+                                                            limit,
+                                                            lastInterior,
+                                                            envelope,
+                                                            gainLeft,
+                                                            gainRight,
+                                                            context.masterGain[0],
+                                                            context.masterPanLeft[0],
+                                                            context.masterPanRight[0] };
+                        const int reached =
+                            four_frames::render<Quality>(reader, settled, j, context.frames, outLeft, outRight);
+                        if (reached != j)
+                        {
+                            p = settled.position;
+                            j = reached - 2; // the loop's step brings it back to reached
+                            continue;
+                        }
+                    }
+                }
+#endif
                 const double second = p + currentStep;
                 const double third = second + currentStep;
                 if (p >= 1.0 && third < limit)

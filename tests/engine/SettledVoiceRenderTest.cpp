@@ -1,3 +1,4 @@
+#include "engine/FourFrameKernel.h"
 #include "engine/MemoryFrameReader.h"
 #include "support/EngineTestKit.h"
 
@@ -118,4 +119,31 @@ TEST(SettledVoiceRender, SettledLoopGivesTheValuesOfTheGeneralLoop)
                     << i;
     }
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// On processors with AVX2 settled stereo notes take the four-frame loop;
+// the two-frame SSE loop (every other x86-64) must give the same output.
+TEST(SettledVoiceRender, FourFrameLoopGivesTheValuesOfTheTwoFrameLoop)
+{
+    if (!four_frames::available())
+        GTEST_SKIP() << "no AVX2 on this processor";
+    const Case cases[] = {
+        { 0, true, true, kLoopUntilEnd },
+        { 1, false, true, kLoopUntilEnd },
+        { 2, true, true, kLoopUntilEnd },
+        { 2, false, true, kOneShot },
+    };
+    for (const Case& c : cases)
+    {
+        const Rendered wide = renderScene(c, false);
+        four_frames::allow(false);
+        const Rendered narrow = renderScene(c, false);
+        four_frames::allow(true);
+        for (size_t ch = 0; ch < 2; ++ch)
+            for (size_t i = 0; i < wide.channels[ch].size(); ++i)
+                ASSERT_TRUE(sameBits(wide.channels[ch][i], narrow.channels[ch][i]))
+                    << "quality " << c.quality << " channel " << ch << " frame " << i;
+    }
+}
+#endif
 } // namespace

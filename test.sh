@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds everything (library, editor, command-line
 # tool, tests, benchmarks) and runs every test, first in a Release build and
-# then again with AddressSanitizer and UndefinedBehaviorSanitizer.
+# then again with AddressSanitizer and UndefinedBehaviorSanitizer, then the
+# render path under clang's RealtimeSanitizer, and the fuzzers for a while.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -22,6 +23,14 @@ cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS="suppressions=$PWD/tests/lsan-suppressions.txt:print_suppressions=0" \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+# The engine with the real-time sanitizer (clang 22): render and the voice
+# paths are marked non-blocking, and tests/realtime drives notes, controllers,
+# bend, stealing and release triggers through them. Any report fails the run.
+CC=clang-22 CXX=clang++-22 cmake -S . -B build-rtsan -DCMAKE_BUILD_TYPE=Release -DVORLA_SANITIZE=realtime \
+  -DVORLA_BUILD_GUI=OFF -DVORLA_BUILD_TESTS=OFF -DVORLA_BUILD_BENCH=OFF
+cmake --build build-rtsan -j"$jobs" --target vorla_realtime_tests
+RTSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-rtsan --output-on-failure -j"$jobs"
 
 # libFuzzer targets for the parsers of outside input, built with clang and run
 # for a bounded time each (tests/fuzz/run-fuzzers.sh BUILD_DIR SECONDS runs longer).

@@ -5,6 +5,13 @@ function(vorla_project_target target)
     target_compile_options(${target} PRIVATE -fsanitize=${VORLA_SANITIZE} -fno-omit-frame-pointer
       -fno-sanitize-recover=all)
     target_link_options(${target} PUBLIC -fsanitize=${VORLA_SANITIZE})
+    if(VORLA_SANITIZE MATCHES "realtime")
+      # Turns the audio thread's non-blocking marks on (engine/Realtime.h);
+      # the sanitizer checks what they reach at run time, so clang's static
+      # effect analysis of the same marks stays quiet.
+      target_compile_definitions(${target} PUBLIC VORLA_REALTIME_SANITIZER=1)
+      target_compile_options(${target} PRIVATE -Wno-function-effects)
+    endif()
   endif()
   if(VORLA_BUILD_FUZZERS)
     # Coverage for libFuzzer; the fuzz targets themselves link the driver.

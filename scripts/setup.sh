@@ -13,6 +13,8 @@ packages=(
   xvfb xauth openbox x11-utils
   time
   clang libclang-rt-14-dev
+  # The real-time sanitizer build (test.sh); from Debian 12's security suite.
+  clang-22 libclang-rt-22-dev
 )
 
 # Extra packages for the side-by-side engine benchmark (bench/peer.sh).

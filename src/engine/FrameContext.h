@@ -15,6 +15,8 @@ struct FrameContext
     const float* masterPanLeft = nullptr;
     const float* masterPanRight = nullptr;
     bool lfoDepthPositive = false; // voices then recompute their step every frame
+    bool bendSteady = false;       // no frame of the stretch has the bend ratio moving
+    bool masterSteady = false;     // master gain and pan are the same on every frame
     float* const* out = nullptr;
     int channels = 0;
 

@@ -64,7 +64,7 @@ void MEngine::takeEvents()
         workQueue[workCount++] = event;
 }
 
-void MEngine::render(float* const* out, int channels, int frames)
+void MEngine::render(float* const* out, int channels, int frames) VORLA_NONBLOCKING
 {
     const juce::ScopedNoDenormals noDenormals;
     if (out == nullptr || frames <= 0 || channels <= 0)
@@ -107,11 +107,12 @@ float MEngine::currentPitchModulation() const
     return p.lfoDestination == 1 ? semitonesToRatio(lfoOutput * p.lfoDepth) : 1.0f;
 }
 
-void MEngine::renderStretch(float* const* out, int channels, int first, int frames)
+void MEngine::renderStretch(float* const* out, int channels, int first, int frames) VORLA_NONBLOCKING
 {
     InstrumentParams& p = instrument.params;
     const float depth = p.lfoDepth;
     const int32_t destination = p.lfoDestination;
+    bool bendSteady = true;
 
     for (int i = 0; i < frames; ++i)
     {
@@ -140,6 +141,7 @@ void MEngine::renderStretch(float* const* out, int channels, int first, int fram
         const auto k = static_cast<size_t>(i);
         frameBend[k] = bendCurrent;
         frameBendMoving[k] = bendMoving ? 1 : 0;
+        bendSteady = bendSteady && !bendMoving;
         framePitch[k] = destination == 1 ? semitonesToRatio(lfoOutput * depth) : 1.0f;
         frameMasterGain[k] = masterGainCurrent;
         frameMasterPanLeft[k] = masterPanLeft;
@@ -160,6 +162,12 @@ void MEngine::renderStretch(float* const* out, int channels, int first, int fram
     context.masterPanLeft = frameMasterPanLeft.data();
     context.masterPanRight = frameMasterPanRight.data();
     context.lfoDepthPositive = depth > 0.0f;
+    context.bendSteady = bendSteady;
+    context.masterSteady = true;
+    for (int i = 1; i < frames && context.masterSteady; ++i)
+        context.masterSteady = frameMasterGain[static_cast<size_t>(i)] == frameMasterGain[0] &&
+                               frameMasterPanLeft[static_cast<size_t>(i)] == frameMasterPanLeft[0] &&
+                               frameMasterPanRight[static_cast<size_t>(i)] == frameMasterPanRight[0];
     context.out = shifted.data();
     context.channels = usable;
 
@@ -170,7 +178,7 @@ void MEngine::renderStretch(float* const* out, int channels, int first, int fram
     postProcess(out, channels, first, frames);
 }
 
-void MEngine::postProcess(float* const* out, int channels, int first, int frames)
+void MEngine::postProcess(float* const* out, int channels, int first, int frames) VORLA_NONBLOCKING
 {
     const InstrumentParams& p = instrument.params;
     const bool filtering = p.filterType > 0;

@@ -5,6 +5,7 @@
 #include "engine/MBiquad.h"
 #include "engine/MLFO.h"
 #include "engine/MReverb.h"
+#include "engine/Realtime.h"
 
 #include <array>
 #include <atomic>
@@ -32,7 +33,7 @@ public:
     // --- entry points (see MInstrument) ---
     bool pushEvent(uint8_t type, uint8_t channel, uint8_t data1, uint8_t data2);
     bool pushEventAt(uint8_t type, uint8_t channel, uint8_t data1, uint8_t data2, uint32_t frameOffset);
-    void render(float* const* out, int channels, int frames);
+    void render(float* const* out, int channels, int frames) VORLA_NONBLOCKING;
     void resetControllers();
 
     // --- event handling ---
@@ -103,8 +104,8 @@ private:
     static constexpr int kChunk = 256;
 
     void takeEvents();
-    void renderStretch(float* const* out, int channels, int first, int frames);
-    void postProcess(float* const* out, int channels, int first, int frames);
+    void renderStretch(float* const* out, int channels, int first, int frames) VORLA_NONBLOCKING;
+    void postProcess(float* const* out, int channels, int first, int frames) VORLA_NONBLOCKING;
 
     std::array<float, kChunk> frameBend {};
     std::array<uint8_t, kChunk> frameBendMoving {};

@@ -3,6 +3,7 @@
 #include "model/MInstrument.h"
 
 #include <algorithm>
+#include <thread>
 
 // The engine-side operations of the instrument: structural edits made safe
 // against render, the voice pool, and the entry points the editor uses.
@@ -12,13 +13,23 @@ namespace
 constexpr int kMaxPoolSize = 1024;
 }
 
-MInstrument::StructureEdit::StructureEdit(MInstrument& owner) : instrument(owner), lock(owner.structureLock) {}
+MInstrument::StructureEdit::StructureEdit(MInstrument& owner) : instrument(owner), lock(owner.structureLock)
+{
+    if (instrument.editDepth++ > 0)
+        return;
+    instrument.editing.store(true);
+    // At most the block being rendered now; the next one stays silent.
+    while (instrument.rendering.load())
+        std::this_thread::yield();
+}
 
 MInstrument::StructureEdit::~StructureEdit()
 {
     // The audio thread appends to the active groups while selecting by MIDI;
     // room for every group means it never allocates.
     instrument.activeGroups.reserve(instrument.groups.size());
+    if (--instrument.editDepth == 0)
+        instrument.editing.store(false);
 }
 
 bool MInstrument::pushEvent(uint8_t type, uint8_t channel, uint8_t data1, uint8_t data2)
@@ -31,7 +42,7 @@ bool MInstrument::pushEventAt(uint8_t type, uint8_t channel, uint8_t data1, uint
     return engine->pushEventAt(type, channel, data1, data2, frameOffset);
 }
 
-void MInstrument::render(float* const* out, int channels, int frames)
+void MInstrument::render(float* const* out, int channels, int frames) VORLA_NONBLOCKING
 {
     engine->render(out, channels, frames);
 }

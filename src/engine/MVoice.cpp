@@ -248,7 +248,7 @@ int MVoice::renderMemoryRun(const FrameContext& context, int frame)
                      frame);
 }
 
-void MVoice::renderFrames(const FrameContext& context)
+void MVoice::renderFrames(const FrameContext& context) VORLA_NONBLOCKING
 {
     int frame = 0;
     while (frame < context.frames && playing)
@@ -325,6 +325,8 @@ bool MVoice::renderFrame(float& left, float& right)
     context.masterPanLeft = &unity;
     context.masterPanRight = &unity;
     context.lfoDepthPositive = instrument.params.lfoDepth > 0.0f;
+    context.bendSteady = moving == 0;
+    context.masterSteady = true;
     context.out = outputs;
     context.channels = 2;
     renderFrames(context);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/FrameContext.h"
+#include "engine/Realtime.h"
 
 #include <cstdint>
 
@@ -48,7 +49,7 @@ public:
     // Renders the stretch of frames described by context and mixes it into
     // the output. Equivalent to renderFrame for each frame in turn, but with
     // the per-frame work specialised for the sample's format and interpolator.
-    virtual void renderFrames(const FrameContext& context);
+    virtual void renderFrames(const FrameContext& context) VORLA_NONBLOCKING;
 
     // Playback step from the base step, the bend ratio, the glide ratio and
     // the LFO pitch ratio.

@@ -43,6 +43,108 @@ template <int Quality, typename V> inline V interpolate(V x, V ym1, V y0, V y1, 
     }
 }
 
+#if defined(__SSE2__)
+// The interpolators on one stereo frame held in two registers: a holds the
+// frames y-1 and y0 (left, right, left, right), b holds y1 and y2. The result
+// is in lanes 0 (left) and 1 (right). Each lane sees the same IEEE operations
+// in the same order as interpolate(), so the values are identical.
+template <int Quality> inline __m128 interpolateStereo(__m128 a, __m128 b, float x)
+{
+    const __m128 vx = _mm_set1_ps(x);
+    if constexpr (Quality == 0)
+    {
+        const __m128 y0 = _mm_movehl_ps(a, a);
+        return _mm_add_ps(y0, _mm_mul_ps(_mm_sub_ps(b, y0), vx));
+    }
+    else if constexpr (Quality == 1)
+    {
+        const __m128 ym1 = a, y0 = _mm_movehl_ps(a, a), y1 = b, y2 = _mm_movehl_ps(b, b);
+        const __m128 c1 = _mm_mul_ps(_mm_sub_ps(y1, ym1), _mm_set1_ps(0.5f)); // halving is exact
+        const __m128 c2 = _mm_sub_ps(
+            _mm_add_ps(_mm_sub_ps(ym1, _mm_mul_ps(_mm_set1_ps(2.5f), y0)), _mm_mul_ps(_mm_set1_ps(2.0f), y1)),
+            _mm_mul_ps(_mm_set1_ps(0.5f), y2));
+        const __m128 c3 = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(0.5f), _mm_sub_ps(y2, ym1)),
+                                     _mm_mul_ps(_mm_set1_ps(1.5f), _mm_sub_ps(y0, y1)));
+        return _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(c3, vx), c2), vx), c1), vx), y0);
+    }
+    else
+    {
+        // (y0, y-1) against (y1, y2) gives the even and odd sums of both
+        // pairs in one step each: (e1, e2) and (o1, o2).
+        const __m128 swapped = _mm_shuffle_ps(a, a, _MM_SHUFFLE(1, 0, 3, 2));
+        const __m128 even = _mm_add_ps(b, swapped);
+        const __m128 odd = _mm_sub_ps(b, swapped);
+        const __m128 p0 = _mm_mul_ps(even, _mm_setr_ps(0.45868972f, 0.45868972f, 0.04131402f, 0.04131402f));
+        const __m128 p2 = _mm_mul_ps(even, _mm_setr_ps(-0.246185f, -0.246185f, 0.24614027f, 0.24614027f));
+        const __m128 p1 = _mm_mul_ps(odd, _mm_setr_ps(0.48068026f, 0.48068026f, 0.17577925f, 0.17577925f));
+        const __m128 p3 = _mm_mul_ps(odd, _mm_setr_ps(-0.36030924f, -0.36030924f, 0.10174986f, 0.10174986f));
+        // (c0, c2) and (c1, c3): first products plus second products.
+        const __m128 c02 = _mm_add_ps(_mm_movelh_ps(p0, p2), _mm_movehl_ps(p2, p0));
+        const __m128 c13 = _mm_add_ps(_mm_movelh_ps(p1, p3), _mm_movehl_ps(p3, p1));
+        const __m128 z = _mm_sub_ps(vx, _mm_set1_ps(0.5f));
+        __m128 h = _mm_add_ps(_mm_mul_ps(_mm_movehl_ps(c13, c13), z), _mm_movehl_ps(c02, c02));
+        h = _mm_add_ps(_mm_mul_ps(h, z), c13);
+        return _mm_add_ps(_mm_mul_ps(h, z), c02);
+    }
+}
+
+// Broadcast constants of the interpolators. They are defined in their own
+// file so that the compiler reads them as memory operands instead of
+// rebuilding them in registers on every frame.
+struct alignas(16) LaneConstant
+{
+    float v[4];
+    __m128 get() const { return _mm_load_ps(v); }
+};
+extern const LaneConstant kOptimalC2Even1;
+extern const LaneConstant kOptimalC3Odd1;
+extern const LaneConstant kOptimalC0Even2;
+extern const LaneConstant kOptimalC3Odd2;
+extern const LaneConstant kOptimalC1Odd2;
+extern const LaneConstant kOptimalC2Even2;
+extern const LaneConstant kOptimalC0Even1;
+extern const LaneConstant kOptimalC1Odd1;
+extern const LaneConstant kHalf;
+extern const LaneConstant kOneAndAHalf;
+extern const LaneConstant kTwo;
+extern const LaneConstant kTwoAndAHalf;
+
+// interpolate() on four lanes at once, written with SSE; the same operations
+// in the same order per lane.
+template <int Quality> inline __m128 interpolateLanes(__m128 x, __m128 ym1, __m128 y0, __m128 y1, __m128 y2)
+{
+    if constexpr (Quality == 0)
+    {
+        (void)ym1;
+        (void)y2;
+        return _mm_add_ps(y0, _mm_mul_ps(_mm_sub_ps(y1, y0), x));
+    }
+    else if constexpr (Quality == 1)
+    {
+        const __m128 c1 = _mm_mul_ps(_mm_sub_ps(y1, ym1), kHalf.get()); // halving is exact
+        const __m128 c2 =
+            _mm_sub_ps(_mm_add_ps(_mm_sub_ps(ym1, _mm_mul_ps(kTwoAndAHalf.get(), y0)), _mm_mul_ps(kTwo.get(), y1)),
+                       _mm_mul_ps(kHalf.get(), y2));
+        const __m128 c3 = _mm_add_ps(_mm_mul_ps(kHalf.get(), _mm_sub_ps(y2, ym1)),
+                                     _mm_mul_ps(kOneAndAHalf.get(), _mm_sub_ps(y0, y1)));
+        return _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(c3, x), c2), x), c1), x), y0);
+    }
+    else
+    {
+        const __m128 z = _mm_sub_ps(x, kHalf.get());
+        const __m128 even1 = _mm_add_ps(y1, y0), odd1 = _mm_sub_ps(y1, y0);
+        const __m128 even2 = _mm_add_ps(y2, ym1), odd2 = _mm_sub_ps(y2, ym1);
+        const __m128 c0 =
+            _mm_add_ps(_mm_mul_ps(even1, kOptimalC0Even1.get()), _mm_mul_ps(even2, kOptimalC0Even2.get()));
+        const __m128 c1 = _mm_add_ps(_mm_mul_ps(odd1, kOptimalC1Odd1.get()), _mm_mul_ps(odd2, kOptimalC1Odd2.get()));
+        const __m128 c2 =
+            _mm_add_ps(_mm_mul_ps(even1, kOptimalC2Even1.get()), _mm_mul_ps(even2, kOptimalC2Even2.get()));
+        const __m128 c3 = _mm_add_ps(_mm_mul_ps(odd1, kOptimalC3Odd1.get()), _mm_mul_ps(odd2, kOptimalC3Odd2.get()));
+        return _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(c3, z), c2), z), c1), z), c0);
+    }
+}
+#endif
+
 // Reads frames of a sample held whole in memory: interleaved int16 (scaled by
 // 1/32768) or float, one or two channels. Indexes past the last frame read the
 // last frame.
@@ -58,6 +160,26 @@ template <typename T, int Channels> struct MemoryFrameReader
         else
             return raw;
     }
+
+#if defined(__SSE2__)
+    // Four consecutive stereo frames starting at p as two registers of two
+    // frames each, scaled like value().
+    static __m128 loadFirstPair(const T* p)
+    {
+        if constexpr (std::is_same_v<T, int16_t>)
+        {
+            const __m128i packed = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+            return _mm_mul_ps(_mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(packed, packed), 16)),
+                              _mm_set1_ps(1.0f / 32768.0f));
+        }
+        else
+            return _mm_loadu_ps(p);
+    }
+    static __m128 loadSecondPair(const T* p)
+    {
+        return loadFirstPair(p + 4);
+    }
+#endif
 
     void frame(int64_t index, float& left, float& right) const
     {
@@ -83,24 +205,11 @@ template <typename T, int Channels> struct MemoryFrameReader
         {
             const T* p = data + (i - 1) * Channels;
 #if defined(__SSE2__)
-            if constexpr (Channels == 2 && std::is_same_v<T, int16_t>)
+            if constexpr (Channels == 2)
             {
-                // The four stereo frames are 16 contiguous bytes: widen and
-                // convert them in two steps instead of eight.
-                const __m128i packed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-                const __m128 scale = _mm_set1_ps(1.0f / 32768.0f);
-                const __m128 first =
-                    _mm_mul_ps(_mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(packed, packed), 16)), scale);
-                const __m128 second =
-                    _mm_mul_ps(_mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpackhi_epi16(packed, packed), 16)), scale);
-                alignas(16) float v[8];
-                _mm_store_ps(v, first);
-                _mm_store_ps(v + 4, second);
-                const StereoFloat result = interpolate<Quality, StereoFloat>(
-                    StereoFloat { x, x }, StereoFloat { v[0], v[1] }, StereoFloat { v[2], v[3] },
-                    StereoFloat { v[4], v[5] }, StereoFloat { v[6], v[7] });
-                left = result[0];
-                right = result[1];
+                const __m128 v = interpolateStereo<Quality>(loadFirstPair(p), loadSecondPair(p), x);
+                left = _mm_cvtss_f32(v);
+                right = _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)));
                 return;
             }
 #endif
@@ -129,4 +238,45 @@ template <typename T, int Channels> struct MemoryFrameReader
         left = interpolate<Quality, float>(x, ym1l, y0l, y1l, y2l);
         right = Channels == 2 ? interpolate<Quality, float>(x, ym1r, y0r, y1r, y2r) : left;
     }
+
+#if defined(__SSE2__)
+    // read() with the frame in lanes 0 (left) and 1 (right) of a register.
+    template <int Quality> __m128 readVector(double position) const
+    {
+        if constexpr (Channels == 2)
+        {
+            if (position >= 1.0 && position < static_cast<double>(lastFrame - 1))
+            {
+                // Inside the data: trunc(position) has two frames after it.
+                const auto i = static_cast<int64_t>(position);
+                const double whole = static_cast<double>(i);
+                if (position != whole)
+                {
+                    const T* p = data + (i - 1) * Channels;
+                    return interpolateStereo<Quality>(loadFirstPair(p), loadSecondPair(p),
+                                                      static_cast<float>(position - whole));
+                }
+            }
+        }
+        float left, right;
+        read<Quality>(position, left, right);
+        return _mm_setr_ps(left, right, 0.0f, 0.0f);
+    }
+
+    // Two frames of a stereo source at once, each with a frame before it and
+    // two after it in the data (1 <= index <= lastFrame - 2), off whole frames:
+    // left and right of the first in lanes 0 and 1, of the second in 2 and 3.
+    template <int Quality>
+    __m128 interpolateTwo(int64_t first, float firstFraction, int64_t second, float secondFraction) const
+        requires(Channels == 2)
+    {
+        const T* p = data + (first - 1) * Channels;
+        const T* q = data + (second - 1) * Channels;
+        const __m128 a0 = loadFirstPair(p), b0 = loadSecondPair(p);
+        const __m128 a1 = loadFirstPair(q), b1 = loadSecondPair(q);
+        const __m128 x = _mm_setr_ps(firstFraction, firstFraction, secondFraction, secondFraction);
+        return interpolateLanes<Quality>(x, _mm_movelh_ps(a0, a1), _mm_movehl_ps(a1, a0), _mm_movelh_ps(b0, b1),
+                                         _mm_movehl_ps(b1, b0));
+    }
+#endif
 };

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "engine/FourFrameKernel.h"
 #include "engine/MVoice.h"
 #include "model/MGroup.h"
 #include "model/MSample.h"
 
+#include <algorithm>
 #include <cmath>
+#include <concepts>
 
 // The per-voice inner loop, specialised for a frame reader and an
 // interpolator. It follows the frame-by-frame rules exactly (read,
@@ -65,6 +68,34 @@ inline bool envelopeStep(float& level, bool& attacking, bool releasing, const En
     }
     return true;
 }
+
+// True when envelopeStep would leave the level where it is on every frame
+// from now on: past the attack, not releasing, and the decay either off or
+// settled on the value its step maps to itself.
+inline bool envelopeSettled(float level, bool attacking, bool releasing, const EnvelopeRates& r)
+{
+    if (releasing || attacking)
+        return false;
+    return r.decay == 0.0f || level + (r.sustain - level) * r.decay == level;
+}
+
+#if defined(__SSE2__)
+// Readers that give a frame in a register, and two interior stereo frames at
+// once (MemoryFrameReader); other readers take the scalar read.
+template <typename Reader, int Quality>
+concept VectorReader = requires(const Reader& r)
+{
+    r.template readVector<Quality>(0.0);
+};
+template <typename Reader, int Quality>
+concept PairReader = requires(const Reader& r, int64_t i, float x)
+{
+    r.template interpolateTwo<Quality>(i, x, i, x);
+    {
+        r.lastFrame
+        } -> std::convertible_to<int64_t>;
+};
+#endif
 } // namespace voice_detail
 
 template <typename Reader, int Quality>
@@ -106,6 +137,168 @@ int MVoice::renderRun(const Reader& reader, const FrameContext& context, int fra
         inAttack = attacking;
     };
 
+    // Moves the play position by one step, wrapping it back into the loop
+    // (pos + step >= loopEnd is the same test as over >= 0); true when it has
+    // reached the sample's end.
+    const auto advance = [&]
+    {
+        const double next = pos + currentStep;
+        if (loopUntilEnd && next >= loopEnd)
+            pos = loopStart + (next - loopEnd) - currentStep + currentStep;
+        else
+            pos = next;
+        return pos >= sampleEnd;
+    };
+    // The frame that reached the sample's end: the stop may start the note
+    // waiting for this voice, and the frame is mixed only if it then plays.
+    const auto endAt = [&](int j, float left, float right)
+    {
+        storeState();
+        stop();
+        if (playing)
+            mixFrame(context, j, left, right);
+        return j + 1;
+    };
+
+#if defined(__SSE2__)
+    // The settled state of a held note: envelope, gains and step stay as
+    // they are for the whole stretch, so only reading, position and mixing
+    // remain per frame. Every value is the one the general loop below gives.
+    if (envelopeSettled(envelope, attacking, inRelease, rates) && gainLeft == static_cast<double>(targetLeft) &&
+        gainRight == static_cast<double>(targetRight) && !gliding && !stepEveryFrame && context.bendSteady)
+    {
+        const __m128 envelopeGain = _mm_set1_ps(envelope);
+        const __m128d gains = _mm_setr_pd(gainLeft, gainRight);
+        // Envelope and gains of one or two frames (lanes 0-1 and 2-3).
+        const auto applyGains = [&](__m128 v)
+        {
+            v = _mm_mul_ps(v, envelopeGain);
+            const __m128 first = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(v), gains));
+            const __m128 second = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(v, v)), gains));
+            return _mm_movelh_ps(first, second);
+        };
+        const auto readOne = [&]
+        {
+            if constexpr (VectorReader<Reader, Quality>)
+                return reader.template readVector<Quality>(pos);
+            else
+            {
+                float left, right;
+                reader.template read<Quality>(pos, left, right);
+                return _mm_setr_ps(left, right, 0.0f, 0.0f);
+            }
+        };
+        // One frame: false when it reached the sample's end (the run is over).
+        int result = -1;
+        const auto oneFrame = [&](int j)
+        {
+            const __m128 v = applyGains(readOne());
+            const float left = _mm_cvtss_f32(v);
+            const float right = _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)));
+            if (advance())
+            {
+                result = endAt(j, left, right);
+                return false;
+            }
+            // (left x master gain) x master pan, as in the general loop.
+            outLeft[j] += left * context.masterGain[j] * context.masterPanLeft[j];
+            outRight[j] += right * context.masterGain[j] * context.masterPanRight[j];
+            return true;
+        };
+
+        int j = frame;
+        if constexpr (PairReader<Reader, Quality>)
+        {
+            const __m128 steadyGain = _mm_set1_ps(context.masterGain[0]);
+            const __m128 steadyPan = _mm_setr_ps(context.masterPanLeft[0], context.masterPanRight[0],
+                                                 context.masterPanLeft[0], context.masterPanRight[0]);
+            // Two frames at a time while neither wraps nor ends: with a
+            // positive step the later position is the larger one, so one
+            // test covers both. The bound also keeps positions in int64.
+            const double limit = std::min({ loopUntilEnd ? loopEnd : sampleEnd, sampleEnd, 4.0e18 });
+            const int64_t lastInterior = reader.lastFrame - 2;
+            double p = pos;
+            const bool pairs = currentStep > 0.0 && lastInterior >= 1;
+#if defined(__x86_64__) && defined(__GNUC__)
+            const bool fourAtATime = four_frames::StereoMemoryReader<Reader>::value && pairs && context.masterSteady &&
+                                     four_frames::available();
+#endif
+            for (; pairs && j + 1 < context.frames; j += 2)
+            {
+#if defined(__x86_64__) && defined(__GNUC__)
+                if constexpr (four_frames::StereoMemoryReader<Reader>::value)
+                {
+                    if (fourAtATime && j + 3 < context.frames)
+                    {
+                        four_frames::SettledVoice settled { p,
+                                                            currentStep,
+                                                            limit,
+                                                            lastInterior,
+                                                            envelope,
+                                                            gainLeft,
+                                                            gainRight,
+                                                            context.masterGain[0],
+                                                            context.masterPanLeft[0],
+                                                            context.masterPanRight[0] };
+                        const int reached =
+                            four_frames::render<Quality>(reader, settled, j, context.frames, outLeft, outRight);
+                        if (reached != j)
+                        {
+                            p = settled.position;
+                            j = reached - 2; // the loop's step brings it back to reached
+                            continue;
+                        }
+                    }
+                }
+#endif
+                const double second = p + currentStep;
+                const double third = second + currentStep;
+                if (p >= 1.0 && third < limit)
+                {
+                    const auto i0 = static_cast<int64_t>(p);
+                    const auto i1 = static_cast<int64_t>(second);
+                    const auto w0 = static_cast<double>(i0);
+                    const auto w1 = static_cast<double>(i1);
+                    if (i1 <= lastInterior && p != w0 && second != w1)
+                    {
+                        __m128 v = applyGains(reader.template interpolateTwo<Quality>(
+                            i0, static_cast<float>(p - w0), i1, static_cast<float>(second - w1)));
+                        if (context.masterSteady)
+                            v = _mm_mul_ps(_mm_mul_ps(v, steadyGain), steadyPan);
+                        else
+                            v = _mm_mul_ps(
+                                _mm_mul_ps(v, _mm_setr_ps(context.masterGain[j], context.masterGain[j],
+                                                          context.masterGain[j + 1], context.masterGain[j + 1])),
+                                _mm_setr_ps(context.masterPanLeft[j], context.masterPanRight[j],
+                                            context.masterPanLeft[j + 1], context.masterPanRight[j + 1]));
+                        const __m128 lefts = _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 0, 2, 0));
+                        const __m128 rights = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 1, 3, 1));
+                        auto* l = reinterpret_cast<__m64*>(outLeft + j);
+                        auto* r = reinterpret_cast<__m64*>(outRight + j);
+                        _mm_storel_pi(l, _mm_add_ps(_mm_loadl_pi(_mm_setzero_ps(), l), lefts));
+                        _mm_storel_pi(r, _mm_add_ps(_mm_loadl_pi(_mm_setzero_ps(), r), rights));
+                        p = third;
+                        continue;
+                    }
+                }
+                // Near the data's edges, on a whole frame, at a wrap or at
+                // the end: this frame on its own.
+                pos = p;
+                if (!oneFrame(j))
+                    return result;
+                p = pos;
+                --j;
+            }
+            pos = p;
+        }
+        for (; j < context.frames; ++j)
+            if (!oneFrame(j))
+                return result;
+        storeState();
+        return context.frames;
+    }
+#endif
+
     for (int j = frame; j < context.frames; ++j)
     {
         float left, right;
@@ -137,21 +330,8 @@ int MVoice::renderRun(const Reader& reader, const FrameContext& context, int fra
             currentStep = baseStep * context.bend[j] * glide * context.pitchModulation[j];
         }
 
-        if (loopUntilEnd)
-        {
-            const double over = pos + currentStep - loopEnd;
-            if (over >= 0.0)
-                pos = loopStart + over - currentStep;
-        }
-        pos += currentStep;
-        if (pos >= sampleEnd)
-        {
-            storeState();
-            stop();
-            if (playing)
-                mixFrame(context, j, left, right);
-            return j + 1;
-        }
+        if (advance())
+            return endAt(j, left, right);
 
         outLeft[j] += left * context.masterGain[j] * context.masterPanLeft[j];
         outRight[j] += right * context.masterGain[j] * context.masterPanRight[j];

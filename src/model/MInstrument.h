@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Realtime.h"
 #include "model/MGroup.h"
 #include "model/MSample.h"
 #include "model/ParameterBlocks.h"
@@ -99,7 +100,7 @@ public:
     bool pushEventAt(uint8_t type, uint8_t channel, uint8_t data1, uint8_t data2, uint32_t frameOffset);
     // Audio thread: overwrites frames samples of each of channels (>= 2)
     // buffers. Silence while busy or while a structural edit is under way.
-    void render(float* const* out, int channels, int frames);
+    void render(float* const* out, int channels, int frames) VORLA_NONBLOCKING;
     void setSampleRate(float rate);
     float sampleRate() const;
     // Recreates the pool with activeMaxVoices memory voices; every voice stops.
@@ -133,8 +134,24 @@ private:
     // Stops every voice at once; notes waiting for a stolen voice whose sample
     // is freed (the group's, the sample, or all when freeAll) are dropped first.
     void stopVoicesBeforeFreeing(const MGroup* group, const MSample* sample, bool freeAll);
-    bool tryLockStructure() { return structureLock.try_lock(); }
-    void unlockStructure() { structureLock.unlock(); }
+    // The audio thread's side of the hand-over with structural edits: two
+    // flags instead of a mutex, so that render never enters a lock. Render
+    // announces its block and then looks for an edit; an edit announces
+    // itself and then waits for the block under way (sequentially consistent
+    // order: one of the two always sees the other).
+    bool tryLockStructure()
+    {
+        rendering.store(true);
+        if (!editing.load())
+            return true;
+        rendering.store(false);
+        return false;
+    }
+    void unlockStructure() { rendering.store(false); }
 
+    // Serialises the edits of the message and task threads among themselves.
     std::recursive_mutex structureLock;
+    int editDepth = 0; // nesting of the edits that hold structureLock
+    std::atomic<bool> editing { false };
+    std::atomic<bool> rendering { false };
 };

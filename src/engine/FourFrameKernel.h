@@ -1,0 +1,148 @@
+#pragma once
+
+#include "engine/MemoryFrameReader.h"
+
+#include <cstdint>
+#include <type_traits>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+
+// The settled-note loop four frames at a time with AVX2, chosen at run time
+// on processors that have it. Every lane sees the same IEEE operations in
+// the same order as the one-frame rules (no fused multiply-add), so the
+// output is identical to the SSE and scalar paths.
+namespace four_frames
+{
+// Whether this processor runs the AVX2 loop (and it is allowed).
+bool available();
+// Tests compare the AVX2 loop with the SSE one by turning it off; not for use
+// while another thread renders.
+void allow(bool allow);
+
+struct SettledVoice
+{
+    double position;
+    double step;
+    double limit;         // positions from here on wrap or end: not handled here
+    int64_t lastInterior; // last frame index with two frames after it
+    float envelope;
+    double gainLeft, gainRight;
+    float masterGain, masterPanLeft, masterPanRight;
+};
+
+template <int Quality>
+__attribute__((target("avx2"))) inline __m256 interpolate8(__m256 x, __m256 ym1, __m256 y0, __m256 y1, __m256 y2)
+{
+    if constexpr (Quality == 0)
+    {
+        (void)ym1;
+        (void)y2;
+        return _mm256_add_ps(y0, _mm256_mul_ps(_mm256_sub_ps(y1, y0), x));
+    }
+    else if constexpr (Quality == 1)
+    {
+        const __m256 half = _mm256_set1_ps(0.5f);
+        const __m256 c1 = _mm256_mul_ps(_mm256_sub_ps(y1, ym1), half); // halving is exact
+        const __m256 c2 = _mm256_sub_ps(_mm256_add_ps(_mm256_sub_ps(ym1, _mm256_mul_ps(_mm256_set1_ps(2.5f), y0)),
+                                                      _mm256_mul_ps(_mm256_set1_ps(2.0f), y1)),
+                                        _mm256_mul_ps(half, y2));
+        const __m256 c3 = _mm256_add_ps(_mm256_mul_ps(half, _mm256_sub_ps(y2, ym1)),
+                                        _mm256_mul_ps(_mm256_set1_ps(1.5f), _mm256_sub_ps(y0, y1)));
+        return _mm256_add_ps(
+            _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(c3, x), c2), x), c1), x), y0);
+    }
+    else
+    {
+        const __m256 z = _mm256_sub_ps(x, _mm256_set1_ps(0.5f));
+        const __m256 even1 = _mm256_add_ps(y1, y0), odd1 = _mm256_sub_ps(y1, y0);
+        const __m256 even2 = _mm256_add_ps(y2, ym1), odd2 = _mm256_sub_ps(y2, ym1);
+        const __m256 c0 = _mm256_add_ps(_mm256_mul_ps(even1, _mm256_set1_ps(0.45868972f)),
+                                        _mm256_mul_ps(even2, _mm256_set1_ps(0.04131402f)));
+        const __m256 c1 = _mm256_add_ps(_mm256_mul_ps(odd1, _mm256_set1_ps(0.48068026f)),
+                                        _mm256_mul_ps(odd2, _mm256_set1_ps(0.17577925f)));
+        const __m256 c2 = _mm256_add_ps(_mm256_mul_ps(even1, _mm256_set1_ps(-0.246185f)),
+                                        _mm256_mul_ps(even2, _mm256_set1_ps(0.24614027f)));
+        const __m256 c3 = _mm256_add_ps(_mm256_mul_ps(odd1, _mm256_set1_ps(-0.36030924f)),
+                                        _mm256_mul_ps(odd2, _mm256_set1_ps(0.10174986f)));
+        return _mm256_add_ps(
+            _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(c3, z), c2), z), c1), z), c0);
+    }
+}
+
+// Frames y-1 .. y2 of one stereo frame (eight values), scaled like the reader.
+template <typename T> __attribute__((target("avx2"))) inline __m256 loadFourFrames(const T* p)
+{
+    if constexpr (std::is_same_v<T, int16_t>)
+        return _mm256_mul_ps(
+            _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))),
+            _mm256_set1_ps(1.0f / 32768.0f));
+    else
+        return _mm256_loadu_ps(p);
+}
+
+template <typename Reader> struct StereoMemoryReader : std::false_type
+{
+};
+template <typename T> struct StereoMemoryReader<MemoryFrameReader<T, 2>> : std::true_type
+{
+};
+
+// Renders frames j, j + 4, ... of a settled stereo voice while four frames
+// at once stay inside the data, off whole frames and before any wrap or end.
+// Returns the first frame it did not render; v.position is that frame's.
+template <int Quality, typename T>
+__attribute__((target("avx2"))) int render(const MemoryFrameReader<T, 2>& reader, SettledVoice& v, int j, int frames,
+                                           float* outLeft, float* outRight)
+{
+    const __m256 envelope = _mm256_set1_ps(v.envelope);
+    const __m256d gains = _mm256_setr_pd(v.gainLeft, v.gainRight, v.gainLeft, v.gainRight);
+    const __m256 masterGain = _mm256_set1_ps(v.masterGain);
+    const __m256 masterPan = _mm256_setr_ps(v.masterPanLeft, v.masterPanRight, v.masterPanLeft, v.masterPanRight,
+                                            v.masterPanLeft, v.masterPanRight, v.masterPanLeft, v.masterPanRight);
+    double p = v.position;
+    for (; j + 3 < frames; j += 4)
+    {
+        const double p1 = p + v.step, p2 = p1 + v.step, p3 = p2 + v.step, p4 = p3 + v.step;
+        if (!(p >= 1.0 && p4 < v.limit))
+            break;
+        const auto i0 = static_cast<int64_t>(p), i1 = static_cast<int64_t>(p1);
+        const auto i2 = static_cast<int64_t>(p2), i3 = static_cast<int64_t>(p3);
+        const auto w0 = static_cast<double>(i0), w1 = static_cast<double>(i1);
+        const auto w2 = static_cast<double>(i2), w3 = static_cast<double>(i3);
+        if (i3 > v.lastInterior || p == w0 || p1 == w1 || p2 == w2 || p3 == w3)
+            break;
+        const __m256 f0 = loadFourFrames(reader.data + (i0 - 1) * 2);
+        const __m256 f1 = loadFourFrames(reader.data + (i1 - 1) * 2);
+        const __m256 f2 = loadFourFrames(reader.data + (i2 - 1) * 2);
+        const __m256 f3 = loadFourFrames(reader.data + (i3 - 1) * 2);
+        // Lanes (frame 0, frame 1 | frame 2, frame 3), left and right each.
+        const __m256d a02 = _mm256_castps_pd(_mm256_permute2f128_ps(f0, f2, 0x20));
+        const __m256d b02 = _mm256_castps_pd(_mm256_permute2f128_ps(f0, f2, 0x31));
+        const __m256d a13 = _mm256_castps_pd(_mm256_permute2f128_ps(f1, f3, 0x20));
+        const __m256d b13 = _mm256_castps_pd(_mm256_permute2f128_ps(f1, f3, 0x31));
+        const auto x0 = static_cast<float>(p - w0), x1 = static_cast<float>(p1 - w1);
+        const auto x2 = static_cast<float>(p2 - w2), x3 = static_cast<float>(p3 - w3);
+        __m256 out = interpolate8<Quality>(
+            _mm256_setr_ps(x0, x0, x1, x1, x2, x2, x3, x3), _mm256_castpd_ps(_mm256_unpacklo_pd(a02, a13)),
+            _mm256_castpd_ps(_mm256_unpackhi_pd(a02, a13)), _mm256_castpd_ps(_mm256_unpacklo_pd(b02, b13)),
+            _mm256_castpd_ps(_mm256_unpackhi_pd(b02, b13)));
+        out = _mm256_mul_ps(out, envelope);
+        const __m128 first = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(out)), gains));
+        const __m128 second = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(out, 1)), gains));
+        out = _mm256_mul_ps(_mm256_mul_ps(_mm256_set_m128(second, first), masterGain), masterPan);
+        const __m256d lefts =
+            _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(out, out, _MM_SHUFFLE(2, 0, 2, 0))), 0x08);
+        const __m256d rights =
+            _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(out, out, _MM_SHUFFLE(3, 1, 3, 1))), 0x08);
+        _mm_storeu_ps(outLeft + j,
+                      _mm_add_ps(_mm_loadu_ps(outLeft + j), _mm256_castps256_ps128(_mm256_castpd_ps(lefts))));
+        _mm_storeu_ps(outRight + j,
+                      _mm_add_ps(_mm_loadu_ps(outRight + j), _mm256_castps256_ps128(_mm256_castpd_ps(rights))));
+        p = p4;
+    }
+    v.position = p;
+    return j;
+}
+} // namespace four_frames
+#endif

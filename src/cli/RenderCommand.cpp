@@ -107,8 +107,8 @@ int runRender(const std::vector<std::string>& args)
     instrument.setDelegate(&delegate);
     VXNReadOptions readOptions;
     readOptions.memoryMode = o.memory;
-    const bool read = readVXN(instrument, storedPathFromArgument(o.instrumentPath),
-                              VXNAccept::projectsAndInstruments, readOptions);
+    const bool read =
+        readVXN(instrument, storedPathFromArgument(o.instrumentPath), VXNAccept::projectsAndInstruments, readOptions);
     delegate.finishProgress();
     if (!read)
         throw CommandError("cannot read " + o.instrumentPath);
@@ -116,6 +116,9 @@ int runRender(const std::vector<std::string>& args)
         std::cerr << "warning: sample not found, left out: " << missing << std::endl;
 
     instrument.setSampleRate(static_cast<float>(o.rate));
+    // Rendering to a file waits for the disk thread before each block, so a
+    // streamed render is exactly the memory render.
+    instrument.setOfflineRendering(true);
     auto writer = openFloatWav(o.outPath, o.rate, o.channels);
 
     const uint64_t lastFrame = events.empty() ? 0 : events.back().frame;

@@ -1,6 +1,8 @@
 #include "engine/MEngine.h"
 
 #include "engine/ConversionTables.h"
+#include "engine/MDSVoice.h"
+#include "engine/MDiskThread.h"
 #include "engine/MVoice.h"
 #include "model/MInstrument.h"
 
@@ -80,6 +82,9 @@ void MEngine::render(float* const* out, int channels, int frames)
     if (!instrument.tryLockStructure())
         return;
 
+    if (instrument.offlineRendering.load(std::memory_order_relaxed))
+        waitForPendingRefills();
+
     takeEvents();
     int frame = 0;
     while (frame < frames)
@@ -99,6 +104,39 @@ void MEngine::render(float* const* out, int channels, int frames)
     workCount = 0;
     workIndex = 0;
     instrument.unlockStructure();
+}
+
+bool MEngine::instrumentIsBusy() const
+{
+    return instrument.busy.load();
+}
+
+void MEngine::wakeDiskThread()
+{
+    MDiskThread::wake();
+}
+
+void MEngine::serviceStreams()
+{
+    for (MDSVoice* voice : instrument.streamingVoices)
+        voice->serviceRequest();
+    {
+        // Taken so that a waiting render cannot miss the notification.
+        const std::lock_guard<std::mutex> lock(diskWaitLock);
+    }
+    diskServed.notify_all();
+}
+
+void MEngine::waitForPendingRefills()
+{
+    waitForDisk(
+        [this]
+        {
+            for (const MDSVoice* voice : instrument.streamingVoices)
+                if (voice->hasPendingRequest())
+                    return false;
+            return true;
+        });
 }
 
 float MEngine::currentPitchModulation() const

@@ -141,7 +141,10 @@ int MVoice::renderRun(const Reader& reader, const FrameContext& context, int fra
         {
             const double over = pos + currentStep - loopEnd;
             if (over >= 0.0)
+            {
                 pos = loopStart + over - currentStep;
+                reader.loopWrapped();
+            }
         }
         pos += currentStep;
         if (pos >= sampleEnd)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/VXNThreadClient.h"
 #include "model/MGroup.h"
 #include "model/MSample.h"
 #include "model/ParameterBlocks.h"
@@ -13,16 +14,17 @@
 #include <string>
 #include <vector>
 
+class MDSVoice;
 class MEngine;
 class MVoice;
 
 // The instrument: the editor's one document and the engine's playing state.
 // It is never replaced: newInstrument and loading clear and refill it.
-class MInstrument
+class MInstrument : public VXNThreadClient
 {
 public:
     MInstrument();
-    ~MInstrument();
+    ~MInstrument() override;
 
     MInstrument(const MInstrument&) = delete;
     MInstrument& operator=(const MInstrument&) = delete;
@@ -38,6 +40,9 @@ public:
     MGroup* currentGroup = nullptr;
     VXNDelegate* delegate = nullptr;
     std::atomic<bool> busy { false }; // a background task owns the instrument
+    // Rendering to a file: render waits for the disk thread, so streaming
+    // voices play exactly what they would play from memory.
+    std::atomic<bool> offlineRendering { false };
 
     // --- Instrument files ---
     // The instrument file that embedded samples read from; open while they exist.
@@ -71,12 +76,17 @@ public:
     // Run-time engine (MIDI state, events, effects) and the voice pool.
     std::unique_ptr<MEngine> engine;
     std::vector<std::unique_ptr<MVoice>> voices;
+    // The voices of the pool that stream from disk (all of them in
+    // disk-streaming mode, none otherwise), for the disk thread.
+    std::vector<MDSVoice*> streamingVoices;
 
     // Held by every structural edit (groups, samples, cell tables, the voice
     // pool, loading) on the message or task thread. render only tries the lock
     // and outputs silence for a block it cannot get, so an edit never waits
     // for the audio thread and the audio thread never waits for an edit.
-    // Edits nest: an edit may call other editing operations.
+    // Edits nest: an edit may call other editing operations. An edit also
+    // keeps the disk thread away from the instrument, so nothing it frees
+    // (samples, voices) is in use by a buffer fill.
     class StructureEdit
     {
     public:
@@ -88,6 +98,7 @@ public:
     private:
         MInstrument& instrument;
         std::unique_lock<std::recursive_mutex> lock;
+        std::unique_lock<std::recursive_mutex> streamLock;
     };
 
     // Queues a MIDI event from any thread without blocking; its frame offset is
@@ -102,7 +113,8 @@ public:
     void render(float* const* out, int channels, int frames);
     void setSampleRate(float rate);
     float sampleRate() const;
-    // Recreates the pool with activeMaxVoices memory voices; every voice stops.
+    // Recreates the pool with activeMaxVoices voices, streaming voices when
+    // activeDiskStreaming is set; every voice stops.
     void createVoices();
     // Removes the sample from its group and frees it; every voice stops first
     // and no note waiting for a stolen voice starts with it.
@@ -112,7 +124,10 @@ public:
     void rebuildCellTable(MGroup& group);
     // Queues controller value 0 for the controllers a reset clears.
     void resetControllers();
-    void setBusy(bool isBusy) { busy = isBusy; }
+    void setBusy(bool isBusy);
+    void setOfflineRendering(bool offline) { offlineRendering = offline; }
+    // Disk thread: the refill service of the streaming voices.
+    bool serviceDiskRequests() override;
     void setCurrentGroupIndex(int index);
     int currentGroupIndex() const;
 
@@ -133,4 +148,7 @@ private:
     void unlockStructure() { structureLock.unlock(); }
 
     std::recursive_mutex structureLock;
+    // Taken after structureLock by every edit, and tried by the disk thread
+    // around its service of this instrument.
+    std::recursive_mutex streamLock;
 };

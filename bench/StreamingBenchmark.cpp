@@ -1,5 +1,6 @@
 // Cost of MInstrument::render per voice-frame with streaming voices in the
-// offline mode (render waits for the disk thread before each block), next to
+// offline mode (a voice waits for the disk thread when it needs a buffer not
+// filled yet), next to
 // the same notes played from memory: 32, 128 and 256 voices of a looped
 // ten-second stereo 16-bit sample, "High" interpolation, 256-frame blocks.
 // Reports voice-frames per second and nanoseconds per voice-frame of wall

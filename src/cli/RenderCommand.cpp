@@ -116,8 +116,9 @@ int runRender(const std::vector<std::string>& args)
         std::cerr << "warning: sample not found, left out: " << missing << std::endl;
 
     instrument.setSampleRate(static_cast<float>(o.rate));
-    // Rendering to a file waits for the disk thread before each block, so a
-    // streamed render is exactly the memory render.
+    // Rendering to a file waits for the disk thread whenever a voice needs a
+    // buffer it has not filled yet, so a streamed render is exactly the
+    // memory render.
     instrument.setOfflineRendering(true);
     auto writer = openFloatWav(o.outPath, o.rate, o.channels);
 

@@ -82,9 +82,6 @@ void MEngine::render(float* const* out, int channels, int frames)
     if (!instrument.tryLockStructure())
         return;
 
-    if (instrument.offlineRendering.load(std::memory_order_relaxed))
-        waitForPendingRefills();
-
     takeEvents();
     int frame = 0;
     while (frame < frames)
@@ -125,18 +122,6 @@ void MEngine::serviceStreams()
         const std::lock_guard<std::mutex> lock(diskWaitLock);
     }
     diskServed.notify_all();
-}
-
-void MEngine::waitForPendingRefills()
-{
-    waitForDisk(
-        [this]
-        {
-            for (const MDSVoice* voice : instrument.streamingVoices)
-                if (voice->hasPendingRequest())
-                    return false;
-            return true;
-        });
 }
 
 float MEngine::currentPitchModulation() const

@@ -65,9 +65,9 @@ public:
     void serviceStreams();
     // Offline mode only: waits until ready() holds, waking the disk thread,
     // or until the instrument becomes busy (the disk thread then stays away).
+    // A streaming voice waits so when it reaches a buffer the disk thread has
+    // not filled yet; until then rendering and refilling overlap.
     template <typename Ready> void waitForDisk(Ready ready);
-    // Offline mode: before a block, every pending refill is served.
-    void waitForPendingRefills();
 
     // Group selection from the audio thread: no delegate call, only a flag.
     void activateFromAudio(MGroup* group);

@@ -40,8 +40,9 @@ public:
     MGroup* currentGroup = nullptr;
     VXNDelegate* delegate = nullptr;
     std::atomic<bool> busy { false }; // a background task owns the instrument
-    // Rendering to a file: render waits for the disk thread, so streaming
-    // voices play exactly what they would play from memory.
+    // Rendering to a file: a streaming voice that reaches a buffer the disk
+    // thread has not filled yet waits for it, so streaming voices play exactly
+    // what they would play from memory.
     std::atomic<bool> offlineRendering { false };
 
     // --- Instrument files ---

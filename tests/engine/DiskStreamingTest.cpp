@@ -242,8 +242,12 @@ TEST(DiskStreaming, BuffersAlternateAfterThePreload)
         seen.push_back(voice.currentBuffer());
     }
     EXPECT_EQ(seen, (std::vector<int> { -1, -1, 0, 0, 1, 1, 0, 0, 1, 1 }));
-    EXPECT_FALSE(voice.hasPendingRequest());
     EXPECT_EQ(voice.lateBufferReads(), 0u);
+    // The refill asked for at the last switch is served without any render
+    // waiting for it.
+    for (int waited = 0; waited < 2000 && voice.hasPendingRequest(); ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(voice.hasPendingRequest());
 }
 
 // The editor removes samples and groups and re-creates the pool while notes

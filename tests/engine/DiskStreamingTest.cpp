@@ -250,9 +250,10 @@ TEST(DiskStreaming, BuffersAlternateAfterThePreload)
     EXPECT_FALSE(voice.hasPendingRequest());
 }
 
-// The editor removes samples and groups and re-creates the pool while notes
-// stream and the disk thread refills their buffers. Run under the address
-// sanitizer: the disk thread must never touch a freed sample or voice.
+// The editor removes samples and groups, moves sample starts and re-creates
+// the pool while notes stream and the disk thread refills their buffers. Run
+// under the address sanitizer: the disk thread must never touch a freed
+// sample or voice.
 TEST(DiskStreaming, EditsWhileNotesStream)
 {
     TempFolder folder;
@@ -290,6 +291,10 @@ TEST(DiskStreaming, EditsWhileNotesStream)
         addStreamingSample(instrument.groups.front().get());
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         MGroup* first = instrument.groups.front().get();
+        // Moving the start refills the preload from the source the disk
+        // thread reads as well.
+        first->samples.back()->params.sampleStart = static_cast<uint64_t>(round * 37);
+        first->samples.back()->clampRegion();
         if (first->samples.size() > 1)
             instrument.removeSample(first, first->samples.front().get());
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

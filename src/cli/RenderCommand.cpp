@@ -113,8 +113,8 @@ int runRender(const std::vector<std::string>& args)
     instrument.setDelegate(&delegate);
     VXNReadOptions readOptions;
     readOptions.memoryMode = o.memory;
-    const bool read = readVXN(instrument, storedPathFromArgument(o.instrumentPath),
-                              VXNAccept::projectsAndInstruments, readOptions);
+    const bool read =
+        readVXN(instrument, storedPathFromArgument(o.instrumentPath), VXNAccept::projectsAndInstruments, readOptions);
     delegate.finishProgress();
     if (!read)
         throw CommandError("cannot read " + o.instrumentPath);
@@ -124,6 +124,10 @@ int runRender(const std::vector<std::string>& args)
     instrument.setSampleRate(static_cast<float>(o.rate));
     if (o.seeded)
         instrument.seedRandom(o.seed);
+    // Rendering to a file waits for the disk thread whenever a voice needs a
+    // buffer it has not filled yet, so a streamed render is exactly the
+    // memory render.
+    instrument.setOfflineRendering(true);
     auto writer = openWav(o.outPath, o.rate, o.channels, o.bits);
 
     const uint64_t lastFrame = events.empty() ? 0 : events.back().frame;

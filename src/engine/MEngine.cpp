@@ -1,6 +1,8 @@
 #include "engine/MEngine.h"
 
 #include "engine/ConversionTables.h"
+#include "engine/MDSVoice.h"
+#include "engine/MDiskThread.h"
 #include "engine/MVoice.h"
 #include "model/MInstrument.h"
 
@@ -99,6 +101,27 @@ void MEngine::render(float* const* out, int channels, int frames) VORLA_NONBLOCK
     workCount = 0;
     workIndex = 0;
     instrument.unlockStructure();
+}
+
+bool MEngine::instrumentIsBusy() const
+{
+    return instrument.busy.load();
+}
+
+void MEngine::wakeDiskThread()
+{
+    MDiskThread::wake();
+}
+
+void MEngine::serviceStreams()
+{
+    for (MDSVoice* voice : instrument.streamingVoices)
+        voice->serviceRequest();
+    {
+        // Taken so that a waiting render cannot miss the notification.
+        const std::lock_guard<std::mutex> lock(diskWaitLock);
+    }
+    diskServed.notify_all();
 }
 
 float MEngine::currentPitchModulation() const

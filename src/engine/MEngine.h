@@ -9,7 +9,10 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <random>
 
 class MGroup;
@@ -57,6 +60,16 @@ public:
     // without notifying anyone (the audio thread uses this directly).
     void deriveInstrumentValues();
 
+    // --- disk streaming ---
+    // Disk thread: serves the refill requests of every streaming voice and
+    // lets a render waiting in the offline mode go on.
+    void serviceStreams();
+    // Offline mode only: waits until ready() holds, waking the disk thread,
+    // or until the instrument becomes busy (the disk thread then stays away).
+    // A streaming voice waits so when it reaches a buffer the disk thread has
+    // not filled yet; until then rendering and refilling overlap.
+    template <typename Ready> void waitForDisk(Ready ready);
+
     // Group selection from the audio thread: no delegate call, only a flag.
     void activateFromAudio(MGroup* group);
     void deactivateFromAudio(MGroup* group);
@@ -103,7 +116,12 @@ public:
 private:
     static constexpr int kChunk = 256;
 
+    std::mutex diskWaitLock;
+    std::condition_variable diskServed;
+
     void takeEvents();
+    bool instrumentIsBusy() const;
+    static void wakeDiskThread();
     void renderStretch(float* const* out, int channels, int first, int frames) VORLA_NONBLOCKING;
     void postProcess(float* const* out, int channels, int first, int frames) VORLA_NONBLOCKING;
 
@@ -114,6 +132,19 @@ private:
     std::array<float, kChunk> frameMasterPanLeft {};
     std::array<float, kChunk> frameMasterPanRight {};
 };
+
+template <typename Ready> void MEngine::waitForDisk(Ready ready)
+{
+    std::unique_lock<std::mutex> lock(diskWaitLock);
+    while (!ready())
+    {
+        if (instrumentIsBusy())
+            return;
+        wakeDiskThread();
+        // The time-out only guards against a wake-up that came too early.
+        diskServed.wait_for(lock, std::chrono::milliseconds(5));
+    }
+}
 
 // Pan law shared by samples and the master: 0 is centre, -1 left, 1 right.
 void panGains(float pan, float& left, float& right);

@@ -1,3 +1,5 @@
+#include "engine/MDSVoice.h"
+#include "engine/MDiskThread.h"
 #include "engine/MEngine.h"
 #include "engine/MVoice.h"
 #include "model/MInstrument.h"
@@ -11,9 +13,14 @@
 namespace
 {
 constexpr int kMaxPoolSize = 1024;
-}
+// Stream buffers of every voice together stay within this; a damaged file
+// asking for more gets fewer voices rather than exhausting memory.
+constexpr uint64_t kMaxStreamBufferBytes = uint64_t { 1 } << 30;
+constexpr int32_t kMaxBufferFrames = 10 * 88200;
+} // namespace
 
-MInstrument::StructureEdit::StructureEdit(MInstrument& owner) : instrument(owner), lock(owner.structureLock)
+MInstrument::StructureEdit::StructureEdit(MInstrument& owner)
+    : instrument(owner), lock(owner.structureLock), streamLock(owner.streamLock)
 {
     if (instrument.editDepth++ > 0)
         return;
@@ -66,11 +73,52 @@ void MInstrument::createVoices()
 {
     StructureEdit edit(*this);
     stopVoicesBeforeFreeing(nullptr, nullptr, true);
+    streamingVoices.clear();
     voices.clear();
-    const int count = std::clamp(static_cast<int>(params.activeMaxVoices), 1, kMaxPoolSize);
+    int count = std::clamp(static_cast<int>(params.activeMaxVoices), 1, kMaxPoolSize);
+    const bool streaming = params.activeDiskStreaming != 0;
+    const int32_t bufferFrames = std::clamp<int32_t>(params.activeBufferSize, 4, kMaxBufferFrames);
+    const bool sixteenBit = params.activePrecision != 0;
+    if (streaming)
+    {
+        const uint64_t perVoice = uint64_t { 2 } * 2 * static_cast<uint64_t>(bufferFrames) * (sixteenBit ? 2 : 4);
+        count =
+            static_cast<int>(std::clamp<uint64_t>(kMaxStreamBufferBytes / perVoice, 1, static_cast<uint64_t>(count)));
+    }
     voices.reserve(static_cast<size_t>(count));
+    streamingVoices.reserve(streaming ? static_cast<size_t>(count) : 0);
     for (int i = 0; i < count; ++i)
-        voices.push_back(std::make_unique<MVoice>(*this));
+    {
+        if (streaming)
+        {
+            auto voice = std::make_unique<MDSVoice>(*this, bufferFrames, sixteenBit);
+            streamingVoices.push_back(voice.get());
+            voices.push_back(std::move(voice));
+        }
+        else
+        {
+            voices.push_back(std::make_unique<MVoice>(*this));
+        }
+    }
+}
+
+bool MInstrument::serviceDiskRequests()
+{
+    // An edit under way may be freeing what a fill would touch: try later.
+    std::unique_lock<std::recursive_mutex> lock(streamLock, std::try_to_lock);
+    if (!lock.owns_lock())
+        return false;
+    if (!busy.load())
+        engine->serviceStreams();
+    return true;
+}
+
+void MInstrument::setBusy(bool isBusy)
+{
+    busy = isBusy;
+    // Requests made before the task are served now.
+    if (!isBusy)
+        MDiskThread::wake();
 }
 
 void MInstrument::stopVoicesBeforeFreeing(const MGroup* group, const MSample* sample, bool freeAll)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 
 namespace
 {
@@ -36,6 +37,11 @@ MSample::MSample(MInstrument* owner, const std::string& path, std::FILE* file, u
 
 bool MSample::load(const std::string& path, std::FILE* file, uint64_t offset)
 {
+    // Replacing the file of a sample of the instrument: no voice or buffer
+    // fill may use the old source or data meanwhile.
+    std::optional<MInstrument::StructureEdit> edit;
+    if (instrument != nullptr && group != nullptr)
+        edit.emplace(*instrument);
     std::unique_ptr<MSoundFile> next = openSource(path, file, offset);
     // A source without frames has nothing a voice could play.
     if (next == nullptr || next->frameCount() == 0)

@@ -292,7 +292,10 @@ int MVoice::finishStoppedFrame(const FrameContext& context, int frame, float lef
     {
         const double over = position + step - static_cast<double>(s.params.loopEnd);
         if (over >= 0.0)
+        {
             position = static_cast<double>(s.params.loopStart) + over - step;
+            loopWrapped();
+        }
     }
     position += step;
     if (position >= static_cast<double>(s.params.sampleEnd))

@@ -93,6 +93,8 @@ protected:
             return renderRun<Reader, 2>(reader, context, frame);
         }
     }
+    // Called when the play position wraps from the loop end into the loop.
+    virtual void loopWrapped() {}
     // The rest of a frame whose envelope has just stopped the voice.
     int finishStoppedFrame(const FrameContext& context, int frame, float left, float right);
     void mixFrame(const FrameContext& context, int frame, float left, float right);

@@ -4,21 +4,72 @@
 #include "model/MSample.h"
 #include "model/ParameterBlocks.h"
 
+#include <algorithm>
+#include <array>
+
 namespace
 {
-// Reads frames frames into destination at frame index at; returns frames read.
-uint64_t readInto(MSample& sample, const SampleBufferView& destination, uint64_t at, uint64_t frames)
+// A loop of no length cannot be followed; such a sample streams straight on.
+bool followsLoop(const SampleParams& p, uint64_t startFrame, uint64_t frames)
 {
-    const auto channels = static_cast<uint64_t>(sample.source->channels());
+    return p.loopMode == kLoopUntilEnd && p.loopEnd > p.loopStart && startFrame + frames > p.loopEnd;
+}
+
+template <typename T> T* at(T* values, uint64_t frame, uint64_t channels)
+{
+    return values + frame * channels;
+}
+
+// Reads frames frames from the source position from on into destination at
+// frame index to. Frames the source does not hold repeat its last frame.
+// Returns the frames the source delivered.
+uint64_t readInto(MSample& sample, const SampleBufferView& destination, uint64_t to, uint64_t from, uint64_t frames)
+{
+    MSoundFile& source = *sample.source;
+    const auto channels = static_cast<uint64_t>(source.channels());
+    const uint64_t total = source.frameCount();
+    const uint64_t available = from < total ? std::min(frames, total - from) : 0;
+    uint64_t got = 0;
+    if (available > 0)
+    {
+        source.seek(from);
+        got = sample.sixteenBit ? source.read16(at(destination.values16, to, channels), available)
+                                : source.readFloat(at(destination.valuesFloat, to, channels), available);
+    }
+    if (got == frames || total == 0 || channels == 0 || channels > 2)
+        return got;
+
+    std::array<int16_t, 2> last16 {};
+    std::array<float, 2> lastFloat {};
+    source.seek(total - 1);
     if (sample.sixteenBit)
-        return destination.values16 ? sample.source->read16(destination.values16 + at * channels, frames) : 0;
-    return destination.valuesFloat ? sample.source->readFloat(destination.valuesFloat + at * channels, frames) : 0;
+        source.read16(last16.data(), 1);
+    else
+        source.readFloat(lastFloat.data(), 1);
+    for (uint64_t f = got; f < frames; ++f)
+        for (uint64_t c = 0; c < channels; ++c)
+        {
+            if (sample.sixteenBit)
+                at(destination.values16, to + f, channels)[c] = last16[c];
+            else
+                at(destination.valuesFloat, to + f, channels)[c] = lastFloat[c];
+        }
+    return got;
 }
 } // namespace
 
+uint64_t streamPositionAfter(const SampleParams& p, uint64_t startFrame, uint64_t frames)
+{
+    if (!followsLoop(p, startFrame, frames))
+        return startFrame + frames;
+    const uint64_t head = startFrame < p.loopEnd ? p.loopEnd - startFrame : 0;
+    return p.loopStart + (frames - head) % (p.loopEnd - p.loopStart);
+}
+
 uint64_t fillBuffer(MSample& sample, uint64_t startFrame, const SampleBufferView& destination)
 {
-    if (sample.source == nullptr)
+    if (sample.source == nullptr ||
+        (sample.sixteenBit ? destination.values16 == nullptr : destination.valuesFloat == nullptr))
         return startFrame;
     MSoundFile& source = *sample.source;
     source.reopen();
@@ -26,13 +77,11 @@ uint64_t fillBuffer(MSample& sample, uint64_t startFrame, const SampleBufferView
         return startFrame;
 
     const uint64_t n = destination.frames;
-    const SampleParams& p = sample.params;
+    // The editor may change the positions meanwhile: one consistent copy.
+    const SampleParams p = sample.params;
     uint64_t next = startFrame;
-    source.seek(startFrame);
 
-    // A loop of no length cannot be followed; such a sample streams straight on.
-    const bool looped = p.loopMode >= kLoopUntilEnd && p.loopEnd > p.loopStart && startFrame + n > p.loopEnd;
-    if (looped)
+    if (followsLoop(p, startFrame, n))
     {
         const uint64_t head = startFrame < p.loopEnd ? p.loopEnd - startFrame : 0;
         const uint64_t rest = n - head;
@@ -40,20 +89,16 @@ uint64_t fillBuffer(MSample& sample, uint64_t startFrame, const SampleBufferView
         const uint64_t count = rest / loopLength;
         const uint64_t remainder = rest % loopLength;
         if (head > 0)
-            readInto(sample, destination, 0, head);
+            readInto(sample, destination, 0, startFrame, head);
         for (uint64_t i = 0; i < count; ++i)
-        {
-            source.seek(p.loopStart);
-            readInto(sample, destination, head + i * loopLength, loopLength);
-        }
-        source.seek(p.loopStart);
+            readInto(sample, destination, head + i * loopLength, p.loopStart, loopLength);
         next = p.loopStart;
         if (remainder > 0)
-            next += readInto(sample, destination, head + count * loopLength, remainder);
+            next += readInto(sample, destination, head + count * loopLength, p.loopStart, remainder);
     }
     else
     {
-        next = startFrame + readInto(sample, destination, 0, n);
+        next = startFrame + readInto(sample, destination, 0, startFrame, n);
     }
 
     source.close();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/SampleParams.h"
+
 #include <cstdint>
 
 class MSample;
@@ -15,8 +17,15 @@ struct SampleBufferView
 };
 
 // Fills destination with the frames the sample plays from startFrame on,
-// following the loop [loopStart, loopEnd) when loopMode is "Loop Until End".
-// Reopens the source for the fill and closes it afterwards. Frames the source
-// cannot deliver keep their previous values. Returns the file position that
-// follows the last frame written (the start of the next fill).
+// following the loop [loopStart, loopEnd) when loopMode is "Loop Until End"
+// (the loop end is the first frame after the loop, as in the voice's wrap).
+// Frames past the end of the source repeat its last frame, as a voice reading
+// the whole sample from memory sees them. Reopens the source for the fill and
+// closes it afterwards; a source that cannot be opened writes nothing.
+// Returns the file position that follows the last frame written (the start
+// of the next fill).
 uint64_t fillBuffer(MSample& sample, uint64_t startFrame, const SampleBufferView& destination);
+
+// The file position a fill of frames frames from startFrame returns when the
+// source delivers every frame: where the stream continues after it.
+uint64_t streamPositionAfter(const SampleParams& params, uint64_t startFrame, uint64_t frames);

@@ -144,7 +144,10 @@ int MVoice::renderRun(const Reader& reader, const FrameContext& context, int fra
     {
         const double next = pos + currentStep;
         if (loopUntilEnd && next >= loopEnd)
+        {
             pos = loopStart + (next - loopEnd) - currentStep + currentStep;
+            reader.loopWrapped();
+        }
         else
             pos = next;
         return pos >= sampleEnd;

@@ -1,5 +1,6 @@
 #include "model/MInstrument.h"
 
+#include "engine/MDiskThread.h"
 #include "engine/MEngine.h"
 #include "engine/MVoice.h"
 #include "model/DefaultLayout.h"
@@ -18,10 +19,16 @@ MInstrument::MInstrument()
     engine = std::make_unique<MEngine>(*this);
     createVoices();
     newInstrument();
+    // The first instrument starts the disk thread.
+    MDiskThread::registerClient(this);
 }
 
 MInstrument::~MInstrument()
 {
+    busy = true;
+    // Once unregistered, the disk thread never serves this instrument again;
+    // the last instrument stops the thread.
+    MDiskThread::unregisterClient(this);
     clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Realtime.h"
+#include "engine/VXNThreadClient.h"
 #include "model/MGroup.h"
 #include "model/MSample.h"
 #include "model/ParameterBlocks.h"
@@ -14,16 +15,17 @@
 #include <string>
 #include <vector>
 
+class MDSVoice;
 class MEngine;
 class MVoice;
 
 // The instrument: the editor's one document and the engine's playing state.
 // It is never replaced: newInstrument and loading clear and refill it.
-class MInstrument
+class MInstrument : public VXNThreadClient
 {
 public:
     MInstrument();
-    ~MInstrument();
+    ~MInstrument() override;
 
     MInstrument(const MInstrument&) = delete;
     MInstrument& operator=(const MInstrument&) = delete;
@@ -39,6 +41,10 @@ public:
     MGroup* currentGroup = nullptr;
     VXNDelegate* delegate = nullptr;
     std::atomic<bool> busy { false }; // a background task owns the instrument
+    // Rendering to a file: a streaming voice that reaches a buffer the disk
+    // thread has not filled yet waits for it, so streaming voices play exactly
+    // what they would play from memory.
+    std::atomic<bool> offlineRendering { false };
 
     // --- Instrument files ---
     // The instrument file that embedded samples read from; open while they exist.
@@ -72,12 +78,17 @@ public:
     // Run-time engine (MIDI state, events, effects) and the voice pool.
     std::unique_ptr<MEngine> engine;
     std::vector<std::unique_ptr<MVoice>> voices;
+    // The voices of the pool that stream from disk (all of them in
+    // disk-streaming mode, none otherwise), for the disk thread.
+    std::vector<MDSVoice*> streamingVoices;
 
     // Held by every structural edit (groups, samples, cell tables, the voice
     // pool, loading) on the message or task thread. render only tries the lock
     // and outputs silence for a block it cannot get, so an edit never waits
     // for the audio thread and the audio thread never waits for an edit.
-    // Edits nest: an edit may call other editing operations.
+    // Edits nest: an edit may call other editing operations. An edit also
+    // keeps the disk thread away from the instrument, so nothing it frees
+    // (samples, voices) is in use by a buffer fill.
     class StructureEdit
     {
     public:
@@ -89,6 +100,7 @@ public:
     private:
         MInstrument& instrument;
         std::unique_lock<std::recursive_mutex> lock;
+        std::unique_lock<std::recursive_mutex> streamLock;
     };
 
     // Queues a MIDI event from any thread without blocking; its frame offset is
@@ -103,7 +115,8 @@ public:
     void render(float* const* out, int channels, int frames) VORLA_NONBLOCKING;
     void setSampleRate(float rate);
     float sampleRate() const;
-    // Recreates the pool with activeMaxVoices memory voices; every voice stops.
+    // Recreates the pool with activeMaxVoices voices, streaming voices when
+    // activeDiskStreaming is set; every voice stops.
     void createVoices();
     // Removes the sample from its group and frees it; every voice stops first
     // and no note waiting for a stolen voice starts with it.
@@ -113,7 +126,10 @@ public:
     void rebuildCellTable(MGroup& group);
     // Queues controller value 0 for the controllers a reset clears.
     void resetControllers();
-    void setBusy(bool isBusy) { busy = isBusy; }
+    void setBusy(bool isBusy);
+    void setOfflineRendering(bool offline) { offlineRendering = offline; }
+    // Disk thread: the refill service of the streaming voices.
+    bool serviceDiskRequests() override;
     void setCurrentGroupIndex(int index);
     int currentGroupIndex() const;
 
@@ -154,4 +170,7 @@ private:
     int editDepth = 0; // nesting of the edits that hold structureLock
     std::atomic<bool> editing { false };
     std::atomic<bool> rendering { false };
+    // Taken after structureLock by every edit, and tried by the disk thread
+    // around its service of this instrument.
+    std::recursive_mutex streamLock;
 };

@@ -27,8 +27,19 @@ void MSample::clampRegion()
 {
     clampRegion(params, frameCount());
     // The preload starts at sampleStart, which may just have moved.
-    if (diskStreaming && source != nullptr)
+    if (!diskStreaming || source == nullptr)
+        return;
+    if (instrument != nullptr && group != nullptr)
+    {
+        // A sample of the instrument: voices read its preload and the disk
+        // thread reads its source; neither may meet the refill.
+        MInstrument::StructureEdit edit(*instrument);
         preload();
+    }
+    else
+    {
+        preload();
+    }
 }
 
 void MSample::clampRegion(SampleParams& p, uint64_t frames)

@@ -55,10 +55,12 @@ juce::var json(const std::string& text)
 // A type 0 MIDI file: one note from tick 0 to tick 480 at 120 bpm (0.5 s).
 std::vector<uint8_t> oneNoteMidi(uint8_t key)
 {
-    const std::vector<uint8_t> events { 0x00, 0x90, key, 100, 0x83, 0x60, 0x80, key, 0, 0x00, 0xFF, 0x2F, 0x00 };
-    std::vector<uint8_t> f { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k', 0, 0, 0,
-                             static_cast<uint8_t>(events.size()) };
-    f.insert(f.end(), events.begin(), events.end());
+    const uint8_t events[] = { 0x00, 0x90, key, 100, 0x83, 0x60, 0x80, key, 0, 0x00, 0xFF, 0x2F, 0x00 };
+    const uint8_t header[] = { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0,
+                               'M', 'T', 'r', 'k', 0, 0, 0, static_cast<uint8_t>(sizeof(events)) };
+    std::vector<uint8_t> f(sizeof(header) + sizeof(events));
+    std::copy(std::begin(header), std::end(header), f.begin());
+    std::copy(std::begin(events), std::end(events), f.begin() + sizeof(header));
     return f;
 }
 } // namespace
@@ -69,7 +71,7 @@ TEST(VorlaTool, NewSpreadsKeysAndInfoDescribesTheProject)
     dir.write("a.wav", sineWav(2000, 440.0));
     dir.write("b.wav", sineWav(3000, 440.0, 70)); // states its root key
     const ToolRun made = vorla({ "new", dir.native("p.vx2"), "--name", "Pads", "--keys", "36-96", "--spread-keys",
-                             dir.native("a.wav"), dir.native("b.wav") });
+                                 dir.native("a.wav"), dir.native("b.wav") });
     ASSERT_EQ(made.status, 0) << made.output;
 
     const ToolRun info = vorla({ "info", dir.native("p.vx2") });
@@ -113,6 +115,45 @@ TEST(VorlaTool, MissingSamplesAreListedByInfoAndStopAnExport)
     EXPECT_FALSE(juce::File(dir.native("p.vxn")).exists());
 }
 
+// Without --memory the samples stream from disk; the render waits for the
+// disk thread, so it is the memory render sample for sample.
+TEST(VorlaTool, StreamedRenderEqualsTheMemoryRender)
+{
+    TempFolder dir;
+    dir.write("a.wav", sineWav(100000, 440.0, 69));
+    // Two octaves up: the half-second note reads past the preload into both
+    // stream buffers.
+    dir.write("n.mid", oneNoteMidi(93));
+    ASSERT_EQ(vorla({ "new", dir.native("p.vx2"), dir.native("a.wav") }).status, 0);
+    const ToolRun memory = vorla(
+        { "render", dir.native("p.vx2"), dir.native("n.mid"), dir.native("memory.wav"), "--tail", "0.2", "--memory" });
+    ASSERT_EQ(memory.status, 0) << memory.output;
+    const ToolRun streamed =
+        vorla({ "render", dir.native("p.vx2"), dir.native("n.mid"), dir.native("streamed.wav"), "--tail", "0.2" });
+    ASSERT_EQ(streamed.status, 0) << streamed.output;
+
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    const auto readAll = [&](const std::string& name)
+    {
+        std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(juce::File(dir.native(name))));
+        juce::AudioBuffer<float> audio(2, reader != nullptr ? static_cast<int>(reader->lengthInSamples) : 0);
+        if (reader != nullptr)
+            reader->read(&audio, 0, audio.getNumSamples(), 0, true, true);
+        return audio;
+    };
+    const juce::AudioBuffer<float> a = readAll("memory.wav");
+    const juce::AudioBuffer<float> b = readAll("streamed.wav");
+    ASSERT_GT(a.getNumSamples(), 30000);
+    ASSERT_EQ(a.getNumSamples(), b.getNumSamples());
+    EXPECT_GT(a.getMagnitude(0, 0, a.getNumSamples()), 0.05f);
+    int differing = 0;
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            differing += a.getSample(c, i) != b.getSample(c, i) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+}
+
 TEST(VorlaTool, ExportEmbedsTheAudioAndRenderPlaysIt)
 {
     TempFolder dir;
@@ -124,8 +165,8 @@ TEST(VorlaTool, ExportEmbedsTheAudioAndRenderPlaysIt)
     std::remove(dir.native("a.wav").c_str()); // the instrument file needs no audio file
     EXPECT_EQ(json(vorla({ "info", dir.native("p.vxn") }).output)["format"].toString(), "instrument");
 
-    const ToolRun rendered = vorla({ "render", dir.native("p.vxn"), dir.native("n.mid"), dir.native("out.wav"), "--tail",
-                                 "0.5", "--memory" });
+    const ToolRun rendered = vorla(
+        { "render", dir.native("p.vxn"), dir.native("n.mid"), dir.native("out.wav"), "--tail", "0.5", "--memory" });
     ASSERT_EQ(rendered.status, 0) << rendered.output;
 
     juce::AudioFormatManager formats;
@@ -191,8 +232,8 @@ TEST(VorlaTool, ImportExsFindsSamplesInTheSamplesDirectory)
     std::vector<uint8_t> exs = b.bytes;
     dir.write("choir.exs", exs);
 
-    const ToolRun run = vorla({ "import-exs", dir.native("choir.exs"), dir.native("c.vx2"), "--samples-dir",
-                                dir.native("lib") });
+    const ToolRun run =
+        vorla({ "import-exs", dir.native("choir.exs"), dir.native("c.vx2"), "--samples-dir", dir.native("lib") });
     ASSERT_EQ(run.status, 0) << run.output;
     const juce::var groups = json(vorla({ "info", dir.native("c.vx2") }).output)["groups"];
     ASSERT_EQ(groups.size(), 2);

@@ -48,10 +48,11 @@ TEST_F(Streaming, PreloadHoldsTheFirstFramesFromSampleStart)
     EXPECT_EQ(sample.data16, valuesFrom({ { 0, 10 } }));
     EXPECT_FALSE(sample.source->isOpen());
 
-    // Moving the start refills the preload after the clamp.
+    // Moving the start refills the preload after the clamp. Frames past the
+    // end repeat the last frame, as a voice reading from memory sees them.
     sample.params.sampleStart = 95;
     sample.clampRegion();
-    EXPECT_EQ(sample.data16, (std::vector<int16_t> { 95, 96, 97, 98, 99, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(sample.data16, (std::vector<int16_t> { 95, 96, 97, 98, 99, 99, 99, 99, 99, 99 }));
 }
 
 TEST_F(Streaming, PreloadFollowsALoopUntilEnd)
@@ -88,6 +89,39 @@ TEST_F(Streaming, FillReturnsThePositionThatFollows)
     // A loop of no length is not followed.
     sample.params.loopEnd = 30;
     EXPECT_EQ(fillBuffer(sample, 95, view), 100u);
+    EXPECT_EQ(streamPositionAfter(sample.params, 95, 10), 105u);
+}
+
+TEST_F(Streaming, FillsPastTheEndWithTheLastFrameNeverStaleData)
+{
+    MSample sample(&instrument, path);
+    std::vector<int16_t> buffer(10, -7); // an earlier fill's data
+    // Wholly past the end: every frame is the last one.
+    EXPECT_EQ(fillBuffer(sample, 150, SampleBufferView { buffer.data(), nullptr, 10 }), 150u);
+    EXPECT_EQ(buffer, std::vector<int16_t>(10, 99));
+    // A loop end beyond the data reads the last frame where the data ends.
+    sample.params.loopMode = 2;
+    sample.params.loopStart = 96;
+    sample.params.loopEnd = 102;
+    EXPECT_EQ(fillBuffer(sample, 98, SampleBufferView { buffer.data(), nullptr, 10 }), 96u);
+    EXPECT_EQ(buffer, (std::vector<int16_t> { 98, 99, 99, 99, 96, 97, 98, 99, 99, 99 }));
+}
+
+TEST_F(Streaming, StreamPositionFollowsTheLoopLikeTheFill)
+{
+    MSample sample(&instrument, path);
+    sample.params.loopMode = 2;
+    std::vector<int16_t> buffer(10);
+    // (start, loop start, loop end): the loop ends inside, at or after the buffer
+    const uint64_t cases[][3] = { { 2, 4, 7 }, { 0, 0, 10 }, { 0, 3, 11 }, { 5, 5, 6 }, { 8, 2, 9 } };
+    for (const auto& c : cases)
+    {
+        sample.params.loopStart = c[1];
+        sample.params.loopEnd = c[2];
+        EXPECT_EQ(streamPositionAfter(sample.params, c[0], 10),
+                  fillBuffer(sample, c[0], SampleBufferView { buffer.data(), nullptr, 10 }))
+            << c[0] << " " << c[1] << " " << c[2];
+    }
 }
 
 TEST_F(Streaming, MemoryModeLoadsEverythingAsFloats)

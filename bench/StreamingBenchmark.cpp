@@ -1,0 +1,121 @@
+// Cost of MInstrument::render per voice-frame with streaming voices in the
+// offline mode (a voice waits for the disk thread when it needs a buffer not
+// filled yet), next to
+// the same notes played from memory: 32, 128 and 256 voices of a looped
+// ten-second stereo 16-bit sample, "High" interpolation, 256-frame blocks.
+// Reports voice-frames per second and nanoseconds per voice-frame of wall
+// time, and the buffers a voice needed before the disk thread had filled them.
+
+#include "BenchWav.h"
+#include "engine/MDSVoice.h"
+#include "engine/MVoice.h"
+#include "model/MInstrument.h"
+#include "model/ParameterBlocks.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_core/juce_core.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kBlock = 256;
+constexpr int kSampleFrames = 441000;
+
+// A ten-second stereo 16-bit WAV with a loop over most of it.
+const std::string& samplePath()
+{
+    static const std::string path = []
+    {
+        const juce::File file =
+            juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("vorla-streaming-bench.wav");
+        const auto tone = [](uint32_t i, int16_t& left, int16_t& right)
+        {
+            const double t = i / 44100.0;
+            left = static_cast<int16_t>(9000.0 * std::sin(2 * M_PI * 220.0 * t));
+            right = static_cast<int16_t>(9000.0 * std::sin(2 * M_PI * 331.0 * t));
+        };
+        const std::vector<uint8_t> b = stereoWav16(kSampleFrames, tone, 1000, kSampleFrames - 1000);
+        file.replaceWithData(b.data(), b.size());
+        return file.getFullPathName().replace("/", "\\").toStdString();
+    }();
+    return path;
+}
+
+std::unique_ptr<MInstrument> makePlayingInstrument(bool streaming, int voices)
+{
+    auto instrument = std::make_unique<MInstrument>();
+    InstrumentParams& p = instrument->params;
+    p.activeDiskStreaming = streaming ? 1 : 0;
+    p.activePrecision = 1;
+    p.activeMaxVoices = voices;
+    p.resampleQuality = 2;
+    instrument->createVoices();
+    instrument->setSampleRate(44100.0f);
+    instrument->updateInstrument();
+    instrument->setOfflineRendering(true);
+
+    auto sample = std::make_unique<MSample>(instrument.get(), samplePath());
+    SampleParams& s = sample->params;
+    s.keyLow = 0;
+    s.keyHigh = 127;
+    s.velocityLow = 0;
+    s.velocityHigh = 127;
+    s.releaseTime = 100.0f;
+    s.fineTune = 7.0f; // fractional positions on every key
+    instrument->addSample(instrument->groups.front().get(), std::move(sample));
+
+    for (int i = 0; i < voices; ++i)
+        instrument->pushEventAt(0x90, 0, static_cast<uint8_t>(48 + i % 25), 100, 0);
+    std::vector<float> left(kBlock), right(kBlock);
+    float* out[2] = { left.data(), right.data() };
+    instrument->render(out, 2, kBlock);
+    return instrument;
+}
+
+void streamingCost(benchmark::State& state)
+{
+    const bool streaming = state.range(0) != 0;
+    const int voices = static_cast<int>(state.range(1));
+    auto instrument = makePlayingInstrument(streaming, voices);
+    int playing = 0;
+    for (auto& v : instrument->voices)
+        playing += v->isPlaying() ? 1 : 0;
+    if (playing != voices)
+    {
+        state.SkipWithError("not every voice is playing");
+        return;
+    }
+
+    std::vector<float> left(kBlock), right(kBlock);
+    float* out[2] = { left.data(), right.data() };
+    for (auto _ : state)
+    {
+        instrument->render(out, 2, kBlock);
+        benchmark::DoNotOptimize(left.data());
+        benchmark::ClobberMemory();
+    }
+    uint64_t late = 0;
+    for (MDSVoice* v : instrument->streamingVoices)
+        late += v->lateBufferReads();
+    const double voiceFrames = static_cast<double>(state.iterations()) * voices * kBlock;
+    state.counters["voice_frames_per_s"] = benchmark::Counter(voiceFrames, benchmark::Counter::kIsRate);
+    // Shown with the unit "s" by the library; the value is nanoseconds.
+    state.counters["ns_per_voice_frame"] =
+        benchmark::Counter(voiceFrames / 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["late_buffers"] = static_cast<double>(late);
+    state.SetLabel(std::string(streaming ? "streaming" : "memory") + "/" + std::to_string(voices) + "v");
+}
+} // namespace
+
+BENCHMARK(streamingCost)
+    ->ArgNames({ "streaming", "voices" })
+    ->ArgsProduct({ { 1, 0 }, { 32, 128, 256 } })
+    ->UseRealTime() // the offline mode's waits for the disk thread count
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

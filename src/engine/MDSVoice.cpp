@@ -1,0 +1,290 @@
+#include "engine/MDSVoice.h"
+
+#include "engine/MDiskThread.h"
+#include "engine/MEngine.h"
+#include "engine/SampleBufferFill.h"
+#include "engine/StreamFrameReader.h"
+#include "engine/VoiceRenderLoop.h"
+#include "model/MInstrument.h"
+#include "model/ParameterBlocks.h"
+
+#include <algorithm>
+
+namespace
+{
+// A buffer's mark: the note generation and 1 + the stream buffer it holds;
+// 0 for a buffer that holds nothing yet.
+uint64_t markFor(uint32_t generation, int64_t slot)
+{
+    return static_cast<uint64_t>(generation) << 32 | static_cast<uint32_t>(slot + 1);
+}
+
+template <typename T> int64_t framesIn(const std::vector<T>& data, bool mono)
+{
+    return static_cast<int64_t>(data.size() / (mono ? 1u : 2u));
+}
+} // namespace
+
+MDSVoice::MDSVoice(MInstrument& owner, int32_t bufferFrames, bool sixteenBitBuffers)
+    : MVoice(owner), frames(std::max(bufferFrames, 4)), buffers16(sixteenBitBuffers)
+{
+    const auto values = static_cast<size_t>(frames) * 2;
+    for (int b = 0; b < 2; ++b)
+    {
+        if (buffers16)
+            stream16[b].assign(values, 0);
+        else
+            streamFloat[b].assign(values, 0.0f);
+    }
+}
+
+MDSVoice::~MDSVoice() = default;
+
+void MDSVoice::publishRequest(uint64_t count)
+{
+    request.store(pack(generation, count), std::memory_order_release);
+    MDiskThread::wake();
+}
+
+void MDSVoice::beginStream(MSample& s)
+{
+    const SampleParams& p = s.params;
+    cursor = Cursor {};
+    cursor.offset = -static_cast<int64_t>(p.sampleStart);
+    // The voice's wrap moves the position back by the loop length; the
+    // stream goes on, so the offset grows by as much.
+    cursor.loopLength = static_cast<int64_t>(p.loopEnd) - static_cast<int64_t>(p.loopStart);
+    cursor.streamable = s.sixteenBit == buffers16 && s.source != nullptr;
+    // Both stream buffers, from the frame that follows the preload.
+    cursor.wanted = cursor.streamable ? 2 : 0;
+    ++generation;
+    requestSample.store(&s, std::memory_order_relaxed);
+    requestFilePosition.store(streamPositionAfter(p, p.sampleStart, static_cast<uint64_t>(frames)),
+                              std::memory_order_relaxed);
+    publishRequest(static_cast<uint64_t>(cursor.wanted));
+}
+
+void MDSVoice::endStream()
+{
+    // A new generation that wants nothing: the disk thread lets go of the
+    // sample, which may be freed once the voice has stopped.
+    ++generation;
+    requestSample.store(nullptr, std::memory_order_relaxed);
+    request.store(pack(generation, 0), std::memory_order_release);
+    cursor.wanted = 0;
+}
+
+bool MDSVoice::start(MSample* newSample, uint8_t key, uint8_t velocity, uint8_t newTag)
+{
+    // A voice retriggered in legato keeps its stream; a parked note starts
+    // its stream when it really starts.
+    if (!stealPending && !playing && newSample != nullptr)
+        beginStream(*newSample);
+    return MVoice::start(newSample, key, velocity, newTag);
+}
+
+void MDSVoice::stop()
+{
+    endStream();
+    MVoice::stop(); // may start the note waiting for this voice
+}
+
+const void* MDSVoice::bufferIfFilled(int64_t slot) const
+{
+    if (!cursor.streamable || slot < 0)
+        return nullptr;
+    const int b = static_cast<int>(slot & 1);
+    if (bufferMark[b].load(std::memory_order_acquire) != markFor(generation, slot))
+        return nullptr;
+    return buffers16 ? static_cast<const void*>(stream16[b].data()) : static_cast<const void*>(streamFloat[b].data());
+}
+
+const void* MDSVoice::waitForSlot(int64_t slot)
+{
+    const void* data = bufferIfFilled(slot);
+    if (data != nullptr || !cursor.streamable)
+        return data;
+    if (instrument.offlineRendering.load(std::memory_order_relaxed))
+    {
+        instrument.engine->waitForDisk([&] { return bufferIfFilled(slot) != nullptr; });
+        data = bufferIfFilled(slot);
+    }
+    if (data == nullptr)
+        ++lateReads;
+    return data;
+}
+
+void MDSVoice::enterNextSlot()
+{
+    ++cursor.slot;
+    cursor.slotBegin += frames;
+    // The buffer just left is refilled with the slot after the new one.
+    if (cursor.streamable && cursor.slot + 2 > cursor.wanted)
+    {
+        cursor.wanted = cursor.slot + 2;
+        publishRequest(static_cast<uint64_t>(cursor.wanted));
+    }
+    cursor.current = cursor.next != nullptr ? cursor.next : waitForSlot(cursor.slot);
+    cursor.currentFrames = cursor.current != nullptr ? frames : 0;
+    cursor.next = bufferIfFilled(cursor.slot + 1);
+}
+
+const void* MDSVoice::nextSlotData()
+{
+    cursor.next = bufferIfFilled(cursor.slot + 1);
+    if (cursor.next == nullptr)
+        cursor.next = waitForSlot(cursor.slot + 1);
+    return cursor.next;
+}
+
+void MDSVoice::refreshCursor()
+{
+    const MSample& s = *playingSample;
+    if (cursor.slot < 0)
+    {
+        // The preload: read from the sample each time, it may be refilled.
+        const int64_t preloadFrames = s.sixteenBit ? framesIn(s.data16, s.mono) : framesIn(s.dataFloat, s.mono);
+        cursor.current =
+            s.sixteenBit ? static_cast<const void*>(s.data16.data()) : static_cast<const void*>(s.dataFloat.data());
+        cursor.currentFrames = std::min<int64_t>(preloadFrames, frames);
+    }
+    else if (cursor.current == nullptr)
+    {
+        // A buffer the disk thread was late with may have arrived since.
+        cursor.current = bufferIfFilled(cursor.slot);
+        cursor.currentFrames = cursor.current != nullptr ? frames : 0;
+    }
+    if (cursor.next == nullptr)
+        cursor.next = bufferIfFilled(cursor.slot + 1);
+}
+
+int MDSVoice::renderStreamRun(const FrameContext& context, int frame)
+{
+    const MSample& s = *playingSample;
+    refreshCursor();
+    if (cursor.slot < 0 && cursor.currentFrames <= 0)
+    {
+        stop(); // no preload: nothing to play
+        return frame;
+    }
+    if (s.sixteenBit)
+    {
+        if (s.mono)
+            return runReader(StreamFrameReader<int16_t, 1> { this, frames }, context, frame);
+        return runReader(StreamFrameReader<int16_t, 2> { this, frames }, context, frame);
+    }
+    if (s.mono)
+        return runReader(StreamFrameReader<float, 1> { this, frames }, context, frame);
+    return runReader(StreamFrameReader<float, 2> { this, frames }, context, frame);
+}
+
+void MDSVoice::renderFrames(const FrameContext& context)
+{
+    int frame = 0;
+    while (frame < context.frames && playing)
+        frame = renderStreamRun(context, frame);
+}
+
+template <typename Reader> void MDSVoice::dispatchRead(const Reader& reader, double position, float& left, float& right)
+{
+    switch (interpolation)
+    {
+    case 0:
+        reader.template read<0>(position, left, right);
+        break;
+    case 1:
+        reader.template read<1>(position, left, right);
+        break;
+    default:
+        reader.template read<2>(position, left, right);
+        break;
+    }
+}
+
+void MDSVoice::readInterpolated(double position, float& left, float& right)
+{
+    left = right = 0.0f;
+    if (playingSample == nullptr)
+        return;
+    refreshCursor();
+    const MSample& s = *playingSample;
+    if (s.sixteenBit)
+    {
+        if (s.mono)
+            dispatchRead(StreamFrameReader<int16_t, 1> { this, frames }, position, left, right);
+        else
+            dispatchRead(StreamFrameReader<int16_t, 2> { this, frames }, position, left, right);
+    }
+    else if (s.mono)
+        dispatchRead(StreamFrameReader<float, 1> { this, frames }, position, left, right);
+    else
+        dispatchRead(StreamFrameReader<float, 2> { this, frames }, position, left, right);
+}
+
+void MDSVoice::readFrame(int64_t index, float& left, float& right, bool fromNextBuffer)
+{
+    left = right = 0.0f;
+    if (playingSample == nullptr || index < 0 || index >= frames)
+        return;
+    refreshCursor();
+    const MSample& s = *playingSample;
+    const int64_t q = fromNextBuffer ? index + frames : index;
+    if (s.sixteenBit)
+    {
+        if (s.mono)
+            StreamFrameReader<int16_t, 1> { this, frames }.frameInSlot(q, left, right);
+        else
+            StreamFrameReader<int16_t, 2> { this, frames }.frameInSlot(q, left, right);
+    }
+    else if (s.mono)
+        StreamFrameReader<float, 1> { this, frames }.frameInSlot(q, left, right);
+    else
+        StreamFrameReader<float, 2> { this, frames }.frameInSlot(q, left, right);
+}
+
+bool MDSVoice::hasPendingRequest() const
+{
+    const uint64_t wanted = request.load(std::memory_order_acquire);
+    return static_cast<uint32_t>(wanted) != 0 && served.load(std::memory_order_acquire) != wanted;
+}
+
+void MDSVoice::serviceRequest()
+{
+    for (;;)
+    {
+        const uint64_t asked = request.load(std::memory_order_acquire);
+        const auto askedGeneration = static_cast<uint32_t>(asked >> 32);
+        const auto wanted = static_cast<uint32_t>(asked);
+        if (askedGeneration != disk.generation)
+        {
+            MSample* sample = requestSample.load(std::memory_order_acquire);
+            const uint64_t position = requestFilePosition.load(std::memory_order_acquire);
+            if (request.load(std::memory_order_acquire) != asked)
+                continue; // a newer note meanwhile: read it again
+            disk = DiskState { askedGeneration, 0, position, sample };
+            served.store(pack(askedGeneration, 0), std::memory_order_release);
+        }
+        if (disk.filled >= wanted || disk.sample == nullptr)
+            return;
+
+        // The audio thread has left this buffer (it asks for a buffer only
+        // after playing the one it replaces), so it can be written.
+        const int b = static_cast<int>(disk.filled & 1);
+        SampleBufferView view;
+        view.frames = static_cast<uint64_t>(frames);
+        if (buffers16)
+        {
+            std::fill(stream16[b].begin(), stream16[b].end(), int16_t { 0 });
+            view.values16 = stream16[b].data();
+        }
+        else
+        {
+            std::fill(streamFloat[b].begin(), streamFloat[b].end(), 0.0f);
+            view.valuesFloat = streamFloat[b].data();
+        }
+        disk.filePosition = fillBuffer(*disk.sample, disk.filePosition, view);
+        bufferMark[b].store(markFor(disk.generation, disk.filled), std::memory_order_release);
+        ++disk.filled;
+        served.store(pack(disk.generation, disk.filled), std::memory_order_release);
+    }
+}

@@ -1,0 +1,131 @@
+#include "engine/MDiskThread.h"
+
+#include "engine/VXNThreadClient.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <semaphore>
+#include <thread>
+#include <vector>
+
+namespace
+{
+struct DiskThreadState
+{
+    // Held across starting and joining the thread; the thread never takes it.
+    std::mutex lifecycleLock;
+    // Guards the client list; the thread holds it for a whole pass, so a
+    // client that has left the list is never served again.
+    std::mutex registryLock;
+    std::vector<VXNThreadClient*> clients;
+    std::thread thread;
+    std::atomic<bool> stopRequested { false };
+    // A wake-up posts the semaphore only when no wake-up is outstanding, so
+    // its count never exceeds one and a post never blocks.
+    std::atomic<bool> wakePending { false };
+    std::binary_semaphore semaphore { 0 };
+};
+
+DiskThreadState& state()
+{
+    static DiskThreadState instance;
+    return instance;
+}
+
+// One pass over every client; clients held by an edit are retried shortly.
+void servePass(DiskThreadState& s)
+{
+    for (;;)
+    {
+        bool retry = false;
+        {
+            const std::lock_guard<std::mutex> lock(s.registryLock);
+            for (VXNThreadClient* client : s.clients)
+                if (!client->serviceDiskRequests())
+                    retry = true;
+        }
+        if (!retry || s.stopRequested.load(std::memory_order_acquire))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void run()
+{
+    DiskThreadState& s = state();
+    for (;;)
+    {
+        s.semaphore.acquire();
+        // Cleared before the pass: a request made from now on posts again.
+        s.wakePending.store(false, std::memory_order_seq_cst);
+        if (s.stopRequested.load(std::memory_order_acquire))
+            return;
+        servePass(s);
+    }
+}
+} // namespace
+
+namespace MDiskThread
+{
+void registerClient(VXNThreadClient* client)
+{
+    DiskThreadState& s = state();
+    const std::lock_guard<std::mutex> lifecycle(s.lifecycleLock);
+    {
+        const std::lock_guard<std::mutex> lock(s.registryLock);
+        s.clients.push_back(client);
+    }
+    if (!s.thread.joinable())
+    {
+        s.stopRequested.store(false);
+        s.thread = std::thread(run);
+    }
+}
+
+void unregisterClient(VXNThreadClient* client)
+{
+    DiskThreadState& s = state();
+    const std::lock_guard<std::mutex> lifecycle(s.lifecycleLock);
+    bool last = false;
+    {
+        const std::lock_guard<std::mutex> lock(s.registryLock);
+        std::erase(s.clients, client);
+        last = s.clients.empty();
+    }
+    if (!last || !s.thread.joinable())
+        return;
+    s.stopRequested.store(true, std::memory_order_release);
+    // A wake-up still outstanding lets the thread see the stop as well.
+    if (!s.wakePending.exchange(true))
+        s.semaphore.release();
+    s.thread.join();
+    // Leave no post behind for the next thread.
+    s.wakePending.store(false);
+    while (s.semaphore.try_acquire())
+    {
+    }
+}
+
+void wake()
+{
+    DiskThreadState& s = state();
+    if (!s.wakePending.exchange(true, std::memory_order_seq_cst))
+        s.semaphore.release();
+}
+
+bool isRunning()
+{
+    DiskThreadState& s = state();
+    const std::lock_guard<std::mutex> lifecycle(s.lifecycleLock);
+    return s.thread.joinable();
+}
+
+int clientCount()
+{
+    DiskThreadState& s = state();
+    const std::lock_guard<std::mutex> lock(s.registryLock);
+    return static_cast<int>(s.clients.size());
+}
+} // namespace MDiskThread

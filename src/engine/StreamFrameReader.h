@@ -1,0 +1,95 @@
+#pragma once
+
+#include "engine/MDSVoice.h"
+#include "engine/MemoryFrameReader.h"
+
+#include <cstdint>
+
+// Reads a streaming voice's frames for the voice's inner loop. The stream
+// frame of a play position is trunc(position) plus the cursor's offset; the
+// fraction is the position's own, so the voice interpolates exactly as a
+// voice reading the sample from memory. Neighbouring frames across a buffer
+// boundary come from the last frame of the buffer played before and from the
+// first two frames of the next buffer.
+template <typename T, int Channels> struct StreamFrameReader
+{
+    MDSVoice* voice = nullptr;
+    int64_t n = 0; // stream buffer length
+
+    using Memory = MemoryFrameReader<T, Channels>;
+
+    void loopWrapped() const { voice->cursor.offset += voice->cursor.loopLength; }
+
+    static void take(const T* data, int64_t index, float& left, float& right)
+    {
+        left = Memory::value(data[index * Channels]);
+        right = Channels == 2 ? Memory::value(data[index * Channels + 1]) : left;
+    }
+
+    // Frame q of the current slot, q from -1 (the frame before) to n + 1
+    // (frames of the next slot).
+    void frameInSlot(int64_t q, float& left, float& right) const
+    {
+        const MDSVoice::Cursor& c = voice->cursor;
+        left = right = 0.0f;
+        if (q < 0)
+        {
+            left = c.previousLeft;
+            right = c.previousRight;
+            return;
+        }
+        if (q < n)
+        {
+            if (c.current != nullptr && c.currentFrames > 0)
+                take(static_cast<const T*>(c.current), q < c.currentFrames ? q : c.currentFrames - 1, left, right);
+            return;
+        }
+        const void* next = c.next != nullptr ? c.next : voice->nextSlotData();
+        if (next != nullptr)
+            take(static_cast<const T*>(next), q - n, left, right);
+    }
+
+    // Moves the cursor to the slot holding stream frame s.
+    void advance(int64_t s) const
+    {
+        MDSVoice::Cursor& c = voice->cursor;
+        while (s - c.slotBegin >= n)
+        {
+            frameInSlot(n - 1, c.previousLeft, c.previousRight);
+            voice->enterNextSlot();
+        }
+    }
+
+    template <int Quality> void read(double position, float& left, float& right) const
+    {
+        const MDSVoice::Cursor& c = voice->cursor;
+        const auto i = static_cast<int64_t>(position);
+        int64_t j = i + c.offset - c.slotBegin;
+        if (j >= n)
+        {
+            advance(i + c.offset);
+            j = i + c.offset - c.slotBegin;
+        }
+        if (j < 0) // rounding at a loop wrap; never read before the slot
+            j = 0;
+        const auto whole = static_cast<double>(i);
+        if (position == whole)
+        {
+            frameInSlot(j, left, right);
+            return;
+        }
+        const auto x = static_cast<float>(position - whole);
+        if (j >= 1 && j + 2 < c.currentFrames)
+        {
+            Memory::template readFour<Quality>(static_cast<const T*>(c.current) + (j - 1) * Channels, x, left, right);
+            return;
+        }
+        float ym1l, ym1r, y0l, y0r, y1l, y1r, y2l, y2r;
+        frameInSlot(j - 1, ym1l, ym1r);
+        frameInSlot(j, y0l, y0r);
+        frameInSlot(j + 1, y1l, y1r);
+        frameInSlot(j + 2, y2l, y2r);
+        left = interpolate<Quality, float>(x, ym1l, y0l, y1l, y2l);
+        right = Channels == 2 ? interpolate<Quality, float>(x, ym1r, y0r, y1r, y2r) : left;
+    }
+};

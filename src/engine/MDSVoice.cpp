@@ -43,7 +43,12 @@ MDSVoice::~MDSVoice() = default;
 void MDSVoice::publishRequest(uint64_t count)
 {
     request.store(pack(generation, count), std::memory_order_release);
-    MDiskThread::wake();
+    // Offline rendering may wait for this refill, so the thread is woken at
+    // once; live rendering only raises the flag.
+    if (instrument.offlineRendering.load(std::memory_order_relaxed))
+        MDiskThread::wake();
+    else
+        MDiskThread::requestService();
 }
 
 void MDSVoice::beginStream(MSample& s)

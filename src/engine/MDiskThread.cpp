@@ -12,6 +12,10 @@
 
 namespace
 {
+// Stream buffers hold the better part of a second, so a refill asked for by
+// the audio thread may wait this long before the thread sees it.
+constexpr auto kPollInterval = std::chrono::milliseconds(1);
+
 struct DiskThreadState
 {
     // Held across starting and joining the thread; the thread never takes it.
@@ -23,7 +27,9 @@ struct DiskThreadState
     std::thread thread;
     std::atomic<bool> stopRequested { false };
     // A wake-up posts the semaphore only when no wake-up is outstanding, so
-    // its count never exceeds one and a post never blocks.
+    // its count never exceeds one and a post never blocks. The audio thread
+    // only sets the flag (no system call at all); the thread looks at it at
+    // least every kPollInterval.
     std::atomic<bool> wakePending { false };
     std::binary_semaphore semaphore { 0 };
 };
@@ -57,8 +63,11 @@ void run()
     DiskThreadState& s = state();
     for (;;)
     {
-        s.semaphore.acquire();
-        // Cleared before the pass: a request made from now on posts again.
+        const bool posted = s.semaphore.try_acquire_for(kPollInterval);
+        if (!posted && !s.wakePending.load(std::memory_order_seq_cst) &&
+            !s.stopRequested.load(std::memory_order_acquire))
+            continue;
+        // Cleared before the pass: a request made from now on is seen again.
         s.wakePending.store(false, std::memory_order_seq_cst);
         if (s.stopRequested.load(std::memory_order_acquire))
             return;
@@ -113,6 +122,11 @@ void wake()
     DiskThreadState& s = state();
     if (!s.wakePending.exchange(true, std::memory_order_seq_cst))
         s.semaphore.release();
+}
+
+void requestService() noexcept
+{
+    state().wakePending.store(true, std::memory_order_seq_cst);
 }
 
 bool isRunning()

@@ -13,9 +13,12 @@ void registerClient(VXNThreadClient* client);
 // Removes a client; when this returns, the thread no longer serves it. Stops
 // and joins the thread when it was the last.
 void unregisterClient(VXNThreadClient* client);
-// Asks the thread for a pass over its clients. Safe from the audio thread:
-// it never blocks and never allocates (an atomic flag and a semaphore post).
+// Asks the thread for a pass over its clients at once: an atomic flag and a
+// semaphore post that never blocks (for offline rendering and edits).
 void wake();
+// The audio thread's way to ask for a pass: sets a flag and makes no system
+// call; the thread sees it within a millisecond.
+void requestService() noexcept;
 bool isRunning();
 int clientCount();
 } // namespace MDiskThread

@@ -190,28 +190,16 @@ template <typename T, int Channels> struct MemoryFrameReader
         right = Channels == 2 ? value(data[i * Channels + 1]) : left;
     }
 
-    // Interpolates between the four frames at p (frame i - 1 to i + 2).
+    // Interpolates between the four frames at p (frame i - 1 to i + 2); the
+    // streaming reader shares it.
     template <int Quality> static void readFour(const T* p, float x, float& left, float& right)
     {
 #if defined(__SSE2__)
-        if constexpr (Channels == 2 && std::is_same_v<T, int16_t>)
+        if constexpr (Channels == 2)
         {
-            // The four stereo frames are 16 contiguous bytes: widen and
-            // convert them in two steps instead of eight.
-            const __m128i packed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128 scale = _mm_set1_ps(1.0f / 32768.0f);
-            const __m128 first =
-                _mm_mul_ps(_mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(packed, packed), 16)), scale);
-            const __m128 second =
-                _mm_mul_ps(_mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpackhi_epi16(packed, packed), 16)), scale);
-            alignas(16) float v[8];
-            _mm_store_ps(v, first);
-            _mm_store_ps(v + 4, second);
-            const StereoFloat result = interpolate<Quality, StereoFloat>(
-                StereoFloat { x, x }, StereoFloat { v[0], v[1] }, StereoFloat { v[2], v[3] },
-                StereoFloat { v[4], v[5] }, StereoFloat { v[6], v[7] });
-            left = result[0];
-            right = result[1];
+            const __m128 v = interpolateStereo<Quality>(loadFirstPair(p), loadSecondPair(p), x);
+            left = _mm_cvtss_f32(v);
+            right = _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)));
             return;
         }
 #endif
@@ -246,30 +234,7 @@ template <typename T, int Channels> struct MemoryFrameReader
         const auto x = static_cast<float>(position - whole);
         if (i >= 1 && i + 2 <= lastFrame)
         {
-            const T* p = data + (i - 1) * Channels;
-#if defined(__SSE2__)
-            if constexpr (Channels == 2)
-            {
-                const __m128 v = interpolateStereo<Quality>(loadFirstPair(p), loadSecondPair(p), x);
-                left = _mm_cvtss_f32(v);
-                right = _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)));
-                return;
-            }
-#endif
-            if constexpr (Channels == 2)
-            {
-                const StereoFloat result = interpolate<Quality, StereoFloat>(
-                    StereoFloat { x, x }, StereoFloat { value(p[0]), value(p[1]) },
-                    StereoFloat { value(p[2]), value(p[3]) }, StereoFloat { value(p[4]), value(p[5]) },
-                    StereoFloat { value(p[6]), value(p[7]) });
-                left = result[0];
-                right = result[1];
-            }
-            else
-            {
-                left = interpolate<Quality, float>(x, value(p[0]), value(p[1]), value(p[2]), value(p[3]));
-                right = left;
-            }
+            readFour<Quality>(data + (i - 1) * Channels, x, left, right);
             return;
         }
         float ym1l = 0.0f, ym1r = 0.0f, y0l, y0r, y1l, y1r, y2l, y2r;

@@ -10,15 +10,27 @@
 
 namespace
 {
+// Texts read from a file, shown even when they are not well-formed UTF-8.
+juce::String fileText(const std::string& text)
+{
+    if (isValidUtf8(text))
+        return juce::String::fromUTF8(text.data(), static_cast<int>(text.size()));
+    std::string cleaned = text;
+    for (char& c : cleaned)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            c = '?';
+    return juce::String(cleaned);
+}
+
 juce::var sampleJson(const MSample& sample, const std::string& instrumentPath)
 {
     juce::DynamicObject::Ptr o = new juce::DynamicObject();
     const std::string resolved = sample.source != nullptr && !sample.source->path().empty()
                                      ? sample.source->path()
                                      : makeAbsolutePath(sample.storedPath, instrumentPath);
-    o->setProperty("storedPath", juce::String::fromUTF8(sample.storedPath.c_str()));
+    o->setProperty("storedPath", fileText(sample.storedPath));
     const std::string native = toNativePath(resolved);
-    o->setProperty("path", juce::String::fromUTF8((native.empty() ? resolved : native).c_str()));
+    o->setProperty("path", fileText(native.empty() ? resolved : native));
     o->setProperty("loaded", sample.loaded);
     o->setProperty("frames", static_cast<juce::int64>(sample.frameCount()));
     o->setProperty("channels", sample.source != nullptr ? sample.source->channels() : 0);
@@ -32,7 +44,7 @@ juce::var sampleJson(const MSample& sample, const std::string& instrumentPath)
 juce::var groupJson(const MGroup& group, const std::string& instrumentPath)
 {
     juce::DynamicObject::Ptr o = new juce::DynamicObject();
-    o->setProperty("name", juce::String::fromUTF8(group.name.c_str()));
+    o->setProperty("name", fileText(group.name));
     const juce::var params = toJson(group.params);
     for (const auto& p : params.getDynamicObject()->getProperties())
         o->setProperty(p.name, p.value);
@@ -62,8 +74,8 @@ int runInfo(const std::vector<std::string>& args)
     juce::DynamicObject::Ptr o = new juce::DynamicObject();
     o->setProperty("format", header.instrumentFile ? "instrument" : "project");
     o->setProperty("version", static_cast<juce::int64>(header.version));
-    o->setProperty("name", juce::String::fromUTF8(instrument.name.c_str()));
-    o->setProperty("vendor", juce::String::fromUTF8(instrument.vendor.c_str()));
+    o->setProperty("name", fileText(instrument.name));
+    o->setProperty("vendor", fileText(instrument.vendor));
     o->setProperty("instrument", toJson(instrument.params));
     o->setProperty("layoutLength", static_cast<juce::int64>(instrument.layoutText.size()));
     o->setProperty("backgroundLength", static_cast<juce::int64>(instrument.backgroundImage.size()));

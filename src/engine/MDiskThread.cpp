@@ -32,6 +32,19 @@ struct DiskThreadState
     // least every kPollInterval.
     std::atomic<bool> wakePending { false };
     std::binary_semaphore semaphore { 0 };
+
+    // At process exit an instrument may still be alive (a static or leaked
+    // one): stop and join the thread rather than let a joinable thread be
+    // destroyed, which would terminate the process.
+    ~DiskThreadState()
+    {
+        if (!thread.joinable())
+            return;
+        stopRequested.store(true, std::memory_order_release);
+        wakePending.store(true);
+        semaphore.release();
+        thread.join();
+    }
 };
 
 DiskThreadState& state()

@@ -1,5 +1,7 @@
 #include "engine/SamplePaths.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 
 std::string makeRelativePath(const std::string& target, const std::string& base)
@@ -56,9 +58,17 @@ std::string makeAbsolutePath(const std::string& stored, const std::string& base)
     return folder + "\\" + rest;
 }
 
+bool isValidUtf8(const std::string& text)
+{
+    return juce::CharPointer_UTF8::isValidString(text.data(), static_cast<int>(text.size()));
+}
+
 std::string toNativePath(const std::string& stored)
 {
-    if (stored.empty() || stored[0] != '\\')
+    // Longer than the system's longest path: no file can have it, and a
+    // damaged file must not make path handling crawl over megabytes.
+    constexpr size_t kLongestPath = 4096;
+    if (stored.empty() || stored[0] != '\\' || stored.size() >= kLongestPath || !isValidUtf8(stored))
         return {};
     std::string native = stored;
     std::replace(native.begin(), native.end(), '\\', '/');

@@ -19,8 +19,13 @@ std::string makeRelativePath(const std::string& target, const std::string& base)
 // Resolves a stored path against the file base that it was read from.
 std::string makeAbsolutePath(const std::string& stored, const std::string& base);
 
+// True when text is well-formed UTF-8 (texts read from damaged files may not
+// be, and must not reach code that trusts them to be).
+bool isValidUtf8(const std::string& text);
+
 // The native path for a stored path, or an empty string when it has no
-// native meaning (drive paths, relative paths, empty paths).
+// native meaning (drive paths, relative paths, empty paths, paths longer
+// than any the system allows, malformed UTF-8).
 std::string toNativePath(const std::string& stored);
 
 // The stored form of a native absolute path.

@@ -33,6 +33,8 @@ std::string MissingSampleSearch::fileNameOf(const std::string& path)
 
 std::string MissingSampleSearch::find(const std::string& storedPath) const
 {
+    if (!isValidUtf8(storedPath))
+        return {};
     const juce::String name = juce::String::fromUTF8(fileNameOf(storedPath).c_str());
     const std::string native = toNativePath(storedPath);
     juce::File found;

@@ -321,3 +321,16 @@ TEST(DiskStreaming, EditsWhileNotesStream)
     EXPECT_GT(peak, 0.05f);
 }
 } // namespace
+
+// A program may end while an instrument is still alive (a static or leaked
+// one): the disk thread is stopped and joined at exit, never left running.
+TEST(DiskStreamingDeathTest, ExitWithALiveInstrumentEndsCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            new MInstrument();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

@@ -6,13 +6,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static MInstrument* instrument = []
-    {
-        auto* i = new MInstrument();
-        i->params.activeDiskStreaming = 0;
-        return i;
-    }();
+    // One instrument for every run, as the editor keeps one. Memory mode keeps
+    // damaged voice and buffer settings from taking a gigabyte per input.
+    static MInstrument instrument;
+    VXNReadOptions options;
+    options.memoryMode = true;
     const std::string stored = fromNativePath(writeFuzzInput(data, size, ".vx2"));
-    readVXN(*instrument, stored, VXNAccept::projectsAndInstruments);
+    readVXN(instrument, stored, VXNAccept::projectsAndInstruments, options);
     return 0;
 }

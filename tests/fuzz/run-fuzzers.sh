@@ -19,7 +19,7 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
   fi
   echo "== $name for ${seconds}s"
   status=0
-  (cd "$work" && "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+  (cd "$work" && "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 -timeout=60 -print_final_stats=1 \
      "$work/corpus" "$here/seeds/$kind" "${extra[@]}" >"$work/log" 2>&1) || status=$?
   if [ "$status" -ne 0 ]; then
     cat "$work/log"

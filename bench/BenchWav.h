@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -49,4 +50,19 @@ std::vector<uint8_t> stereoWav16(uint32_t frames, Frame frame, uint32_t loopStar
         put16(static_cast<uint16_t>(right));
     }
     return b;
+}
+
+// Ten seconds of a stereo tone (220 Hz left, 331 Hz right) looped over all but
+// its first and last 1000 frames.
+constexpr uint32_t kToneFrames = 441000;
+
+inline std::vector<uint8_t> loopedToneWav()
+{
+    const auto tone = [](uint32_t i, int16_t& left, int16_t& right)
+    {
+        const double t = i / 44100.0;
+        left = static_cast<int16_t>(9000.0 * std::sin(2 * M_PI * 220.0 * t));
+        right = static_cast<int16_t>(9000.0 * std::sin(2 * M_PI * 331.0 * t));
+    };
+    return stereoWav16(kToneFrames, tone, 1000, kToneFrames - 1000);
 }

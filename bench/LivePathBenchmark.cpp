@@ -10,8 +10,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -22,17 +22,10 @@ int main(int argc, char** argv)
     const double seconds = argc > 1 ? std::atof(argv[1]) : 20.0;
     const int voices = argc > 2 ? std::atoi(argv[2]) : 256;
     constexpr int kBlock = 256;
-    constexpr int kSampleFrames = 441000; // ten seconds, looped over most of it
 
     const juce::File file =
         juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("vorla-live", ".wav");
-    const auto tone = [](uint32_t i, int16_t& left, int16_t& right)
-    {
-        const double t = i / 44100.0;
-        left = static_cast<int16_t>(9000.0 * std::sin(2 * M_PI * 220.0 * t));
-        right = static_cast<int16_t>(9000.0 * std::sin(2 * M_PI * 331.0 * t));
-    };
-    const std::vector<uint8_t> wav = stereoWav16(kSampleFrames, tone, 1000, kSampleFrames - 1000);
+    const std::vector<uint8_t> wav = loopedToneWav();
     file.replaceWithData(wav.data(), wav.size());
 
     MInstrument instrument;

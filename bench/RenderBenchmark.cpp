@@ -3,6 +3,7 @@
 // data, with and without filter and reverb, at 32, 128 and 256 voices.
 // Reports voice-frames per second.
 
+#include "BenchRender.h"
 #include "engine/MEngine.h"
 #include "engine/MSoundFile.h"
 #include "engine/MVoice.h"
@@ -114,28 +115,8 @@ void renderCost(benchmark::State& state)
     const int voices = static_cast<int>(state.range(3));
     auto instrument = makePlayingInstrument(quality, sixteenBit, effects, voices);
 
-    int playing = 0;
-    for (auto& v : instrument->voices)
-        playing += v->isPlaying() ? 1 : 0;
-    if (playing != voices)
-    {
-        state.SkipWithError("not every voice is playing");
+    if (!renderPlayingVoices(state, *instrument, voices, kBlock))
         return;
-    }
-
-    std::vector<float> left(kBlock), right(kBlock);
-    float* out[2] = { left.data(), right.data() };
-    for (auto _ : state)
-    {
-        instrument->render(out, 2, kBlock);
-        benchmark::DoNotOptimize(left.data());
-        benchmark::ClobberMemory();
-    }
-    const double voiceFrames = static_cast<double>(state.iterations()) * voices * kBlock;
-    state.counters["voice_frames_per_s"] = benchmark::Counter(voiceFrames, benchmark::Counter::kIsRate);
-    // Shown with the unit "s" by the library; the value is nanoseconds.
-    state.counters["ns_per_voice_frame"] =
-        benchmark::Counter(voiceFrames / 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     static const char* const kQualities[] = { "linear", "hermite", "optimal" };
     state.SetLabel(std::string(kQualities[quality]) + (sixteenBit ? "/int16" : "/float") + (effects ? "/fx" : "/dry") +
                    "/" + std::to_string(voices) + "v");

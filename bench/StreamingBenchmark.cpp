@@ -6,6 +6,7 @@
 // Reports voice-frames per second and nanoseconds per voice-frame of wall
 // time, and the buffers a voice needed before the disk thread had filled them.
 
+#include "BenchRender.h"
 #include "BenchWav.h"
 #include "engine/MDSVoice.h"
 #include "engine/MVoice.h"
@@ -15,7 +16,6 @@
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>
 
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -24,7 +24,6 @@
 namespace
 {
 constexpr int kBlock = 256;
-constexpr int kSampleFrames = 441000;
 
 // A ten-second stereo 16-bit WAV with a loop over most of it.
 const std::string& samplePath()
@@ -33,13 +32,7 @@ const std::string& samplePath()
     {
         const juce::File file =
             juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("vorla-streaming-bench.wav");
-        const auto tone = [](uint32_t i, int16_t& left, int16_t& right)
-        {
-            const double t = i / 44100.0;
-            left = static_cast<int16_t>(9000.0 * std::sin(2 * M_PI * 220.0 * t));
-            right = static_cast<int16_t>(9000.0 * std::sin(2 * M_PI * 331.0 * t));
-        };
-        const std::vector<uint8_t> b = stereoWav16(kSampleFrames, tone, 1000, kSampleFrames - 1000);
+        const std::vector<uint8_t> b = loopedToneWav();
         file.replaceWithData(b.data(), b.size());
         return file.getFullPathName().replace("/", "\\").toStdString();
     }();
@@ -82,31 +75,11 @@ void streamingCost(benchmark::State& state)
     const bool streaming = state.range(0) != 0;
     const int voices = static_cast<int>(state.range(1));
     auto instrument = makePlayingInstrument(streaming, voices);
-    int playing = 0;
-    for (auto& v : instrument->voices)
-        playing += v->isPlaying() ? 1 : 0;
-    if (playing != voices)
-    {
-        state.SkipWithError("not every voice is playing");
+    if (!renderPlayingVoices(state, *instrument, voices, kBlock))
         return;
-    }
-
-    std::vector<float> left(kBlock), right(kBlock);
-    float* out[2] = { left.data(), right.data() };
-    for (auto _ : state)
-    {
-        instrument->render(out, 2, kBlock);
-        benchmark::DoNotOptimize(left.data());
-        benchmark::ClobberMemory();
-    }
     uint64_t late = 0;
     for (MDSVoice* v : instrument->streamingVoices)
         late += v->lateBufferReads();
-    const double voiceFrames = static_cast<double>(state.iterations()) * voices * kBlock;
-    state.counters["voice_frames_per_s"] = benchmark::Counter(voiceFrames, benchmark::Counter::kIsRate);
-    // Shown with the unit "s" by the library; the value is nanoseconds.
-    state.counters["ns_per_voice_frame"] =
-        benchmark::Counter(voiceFrames / 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["late_buffers"] = static_cast<double>(late);
     state.SetLabel(std::string(streaming ? "streaming" : "memory") + "/" + std::to_string(voices) + "v");
 }

@@ -24,8 +24,7 @@ struct SettledVoice
 {
     double position;
     double step;
-    double limit;         // positions from here on wrap or end: not handled here
-    int64_t lastInterior; // last frame index with two frames after it
+    double limit; // positions from here on wrap or end: not handled here
     float envelope;
     double gainLeft, gainRight;
     float masterGain, masterPanLeft, masterPanRight;
@@ -81,18 +80,11 @@ template <typename T> __attribute__((target("avx2"))) inline __m256 loadFourFram
         return _mm256_loadu_ps(p);
 }
 
-template <typename Reader> struct StereoMemoryReader : std::false_type
-{
-};
-template <typename T> struct StereoMemoryReader<MemoryFrameReader<T, 2>> : std::true_type
-{
-};
-
 // Renders frames j, j + 4, ... of a settled stereo voice while four frames
-// at once stay inside the data, off whole frames and before any wrap or end.
-// Returns the first frame it did not render; v.position is that frame's.
+// at once stay inside the window, off whole frames and before any wrap or
+// end. Returns the first frame it did not render; v.position is that frame's.
 template <int Quality, typename T>
-__attribute__((target("avx2"))) int render(const MemoryFrameReader<T, 2>& reader, SettledVoice& v, int j, int frames,
+__attribute__((target("avx2"))) int render(const StereoWindow<T>& window, SettledVoice& v, int j, int frames,
                                            float* outLeft, float* outRight)
 {
     const __m256 envelope = _mm256_set1_ps(v.envelope);
@@ -100,22 +92,23 @@ __attribute__((target("avx2"))) int render(const MemoryFrameReader<T, 2>& reader
     const __m256 masterGain = _mm256_set1_ps(v.masterGain);
     const __m256 masterPan = _mm256_setr_ps(v.masterPanLeft, v.masterPanRight, v.masterPanLeft, v.masterPanRight,
                                             v.masterPanLeft, v.masterPanRight, v.masterPanLeft, v.masterPanRight);
+    const auto first = static_cast<double>(window.first);
     double p = v.position;
     for (; j + 3 < frames; j += 4)
     {
         const double p1 = p + v.step, p2 = p1 + v.step, p3 = p2 + v.step, p4 = p3 + v.step;
-        if (!(p >= 1.0 && p4 < v.limit))
+        if (!(p >= first && p4 < v.limit))
             break;
         const auto i0 = static_cast<int64_t>(p), i1 = static_cast<int64_t>(p1);
         const auto i2 = static_cast<int64_t>(p2), i3 = static_cast<int64_t>(p3);
         const auto w0 = static_cast<double>(i0), w1 = static_cast<double>(i1);
         const auto w2 = static_cast<double>(i2), w3 = static_cast<double>(i3);
-        if (i3 > v.lastInterior || p == w0 || p1 == w1 || p2 == w2 || p3 == w3)
+        if (i3 > window.last || p == w0 || p1 == w1 || p2 == w2 || p3 == w3)
             break;
-        const __m256 f0 = loadFourFrames(reader.data + (i0 - 1) * 2);
-        const __m256 f1 = loadFourFrames(reader.data + (i1 - 1) * 2);
-        const __m256 f2 = loadFourFrames(reader.data + (i2 - 1) * 2);
-        const __m256 f3 = loadFourFrames(reader.data + (i3 - 1) * 2);
+        const __m256 f0 = loadFourFrames(window.at(i0));
+        const __m256 f1 = loadFourFrames(window.at(i1));
+        const __m256 f2 = loadFourFrames(window.at(i2));
+        const __m256 f3 = loadFourFrames(window.at(i3));
         // Lanes (frame 0, frame 1 | frame 2, frame 3), left and right each.
         const __m256d a02 = _mm256_castps_pd(_mm256_permute2f128_ps(f0, f2, 0x20));
         const __m256d b02 = _mm256_castps_pd(_mm256_permute2f128_ps(f0, f2, 0x31));

@@ -9,9 +9,12 @@
 #include "model/ParameterBlocks.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
+constexpr int32_t kMinBufferFrames = 4;
+
 // A buffer's mark: the note generation and 1 + the stream buffer it holds;
 // 0 for a buffer that holds nothing yet.
 uint64_t markFor(uint32_t generation, int64_t slot)
@@ -25,17 +28,16 @@ template <typename T> int64_t framesIn(const std::vector<T>& data, bool mono)
 }
 } // namespace
 
-MDSVoice::MDSVoice(MInstrument& owner, int32_t bufferFrames, bool sixteenBitBuffers)
-    : MVoice(owner), frames(std::max(bufferFrames, 4)), buffers16(sixteenBitBuffers)
+MDSVoice::MDSVoice(MInstrument& owner, int32_t bufferFrames, bool sixteenBitBuffers, void* first, void* second)
+    : MVoice(owner), frames(std::max(bufferFrames, kMinBufferFrames)),
+      buffers16(sixteenBitBuffers), streamBuffer { first, second }
 {
-    const auto values = static_cast<size_t>(frames) * 2;
-    for (int b = 0; b < 2; ++b)
-    {
-        if (buffers16)
-            stream16[b].assign(values, 0);
-        else
-            streamFloat[b].assign(values, 0.0f);
-    }
+}
+
+size_t MDSVoice::bufferBytes(int32_t bufferFrames, bool sixteenBitBuffers)
+{
+    const auto values = static_cast<size_t>(std::max(bufferFrames, kMinBufferFrames)) * 2;
+    return values * (sixteenBitBuffers ? sizeof(int16_t) : sizeof(float));
 }
 
 MDSVoice::~MDSVoice() = default;
@@ -101,7 +103,7 @@ const void* MDSVoice::bufferIfFilled(int64_t slot) const
     const int b = static_cast<int>(slot & 1);
     if (bufferMark[b].load(std::memory_order_acquire) != markFor(generation, slot))
         return nullptr;
-    return buffers16 ? static_cast<const void*>(stream16[b].data()) : static_cast<const void*>(streamFloat[b].data());
+    return streamBuffer[b];
 }
 
 const void* MDSVoice::waitForSlot(int64_t slot)
@@ -278,15 +280,10 @@ void MDSVoice::serviceRequest()
         SampleBufferView view;
         view.frames = static_cast<uint64_t>(frames);
         if (buffers16)
-        {
-            std::fill(stream16[b].begin(), stream16[b].end(), int16_t { 0 });
-            view.values16 = stream16[b].data();
-        }
+            view.values16 = static_cast<int16_t*>(streamBuffer[b]);
         else
-        {
-            std::fill(streamFloat[b].begin(), streamFloat[b].end(), 0.0f);
-            view.valuesFloat = streamFloat[b].data();
-        }
+            view.valuesFloat = static_cast<float*>(streamBuffer[b]);
+        // Every frame is written, with silence where the source has nothing.
         disk.filePosition = fillBuffer(*disk.sample, disk.filePosition, view);
         bufferMark[b].store(markFor(disk.generation, disk.filled), std::memory_order_release);
         ++disk.filled;

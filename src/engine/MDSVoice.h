@@ -3,8 +3,8 @@
 #include "engine/MVoice.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 template <typename T, int Channels> struct StreamFrameReader;
 
@@ -25,8 +25,12 @@ class MDSVoice : public MVoice
 {
 public:
     // bufferFrames: N, the stream buffer length; sixteenBitBuffers: the
-    // precision of the stream buffers (the instrument's active precision).
-    MDSVoice(MInstrument& owner, int32_t bufferFrames, bool sixteenBitBuffers);
+    // precision of the stream buffers (the instrument's active precision);
+    // first and second: the two stream buffers, bufferBytes each, owned by
+    // the instrument's pool and kept while the voice lives.
+    MDSVoice(MInstrument& owner, int32_t bufferFrames, bool sixteenBitBuffers, void* first, void* second);
+    // The size of one stream buffer (stereo frames at that precision).
+    static size_t bufferBytes(int32_t bufferFrames, bool sixteenBitBuffers);
     ~MDSVoice() override;
 
     bool start(MSample* newSample, uint8_t key, uint8_t velocity, uint8_t tag) override;
@@ -105,8 +109,7 @@ private:
 
     const int32_t frames;
     const bool buffers16;
-    std::vector<int16_t> stream16[2];
-    std::vector<float> streamFloat[2];
+    void* const streamBuffer[2]; // int16_t or float values
 
     // Audio thread.
     Cursor cursor;

@@ -2,6 +2,7 @@
 #include "engine/MDiskThread.h"
 #include "engine/MEngine.h"
 #include "engine/MVoice.h"
+#include "engine/StreamBufferPool.h"
 #include "model/MInstrument.h"
 
 #include <algorithm>
@@ -75,23 +76,29 @@ void MInstrument::createVoices()
     stopVoicesBeforeFreeing(nullptr, nullptr, true);
     streamingVoices.clear();
     voices.clear();
+    streamBuffers.reset();
     int count = std::clamp(static_cast<int>(params.activeMaxVoices), 1, kMaxPoolSize);
     const bool streaming = params.activeDiskStreaming != 0;
     const int32_t bufferFrames = std::clamp<int32_t>(params.activeBufferSize, 4, kMaxBufferFrames);
     const bool sixteenBit = params.activePrecision != 0;
     if (streaming)
     {
-        const uint64_t perVoice = uint64_t { 2 } * 2 * static_cast<uint64_t>(bufferFrames) * (sixteenBit ? 2 : 4);
+        const uint64_t perVoice = uint64_t { 2 } * MDSVoice::bufferBytes(bufferFrames, sixteenBit);
         count =
             static_cast<int>(std::clamp<uint64_t>(kMaxStreamBufferBytes / perVoice, 1, static_cast<uint64_t>(count)));
     }
+    if (streaming)
+        streamBuffers = std::make_unique<StreamBufferPool>(static_cast<size_t>(count) * 2,
+                                                           MDSVoice::bufferBytes(bufferFrames, sixteenBit));
     voices.reserve(static_cast<size_t>(count));
     streamingVoices.reserve(streaming ? static_cast<size_t>(count) : 0);
     for (int i = 0; i < count; ++i)
     {
         if (streaming)
         {
-            auto voice = std::make_unique<MDSVoice>(*this, bufferFrames, sixteenBit);
+            const auto first = static_cast<size_t>(i) * 2;
+            auto voice = std::make_unique<MDSVoice>(*this, bufferFrames, sixteenBit, streamBuffers->buffer(first),
+                                                    streamBuffers->buffer(first + 1));
             streamingVoices.push_back(voice.get());
             voices.push_back(std::move(voice));
         }

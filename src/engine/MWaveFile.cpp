@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -215,6 +216,17 @@ uint64_t MWaveFile::readConverted(T* destination, uint64_t frames, Convert conve
     // Reads stop at the end of the "data" chunk, whatever follows it.
     frames = std::min(frames, info_.frameCount - std::min(position_, info_.frameCount));
 
+    if constexpr (std::is_same_v<T, int16_t>)
+    {
+        // Stored as the values wanted: read straight into the destination.
+        if (storedAsInt16(info_.layout))
+        {
+            const size_t got = std::fread(destination, static_cast<size_t>(info_.layout.blockAlign),
+                                          static_cast<size_t>(frames), file_);
+            position_ += got;
+            return got;
+        }
+    }
     uint8_t* buffer = conversionBuffer();
     const auto blockAlign = static_cast<size_t>(info_.layout.blockAlign);
     const uint64_t framesPerChunk = kConversionBufferBytes / blockAlign;

@@ -145,6 +145,22 @@ template <int Quality> inline __m128 interpolateLanes(__m128 x, __m128 ym1, __m1
 }
 #endif
 
+// A run of stereo frames the vector loops read directly: frames first - 1 to
+// last + 2 lie one after another from origin on, so each frame i with
+// first <= i <= last has the frame before it and two after it at hand. Frame
+// indexes are the play position's (trunc(position)); a voice reading from
+// memory has origin at frame 0, a streaming voice at its buffer's first frame.
+// Empty when last < first.
+template <typename T> struct StereoWindow
+{
+    const T* origin = nullptr;
+    int64_t first = 1;
+    int64_t last = 0;
+
+    // Frame i - 1, the first of the four frames interpolated for frame i.
+    const T* at(int64_t i) const { return origin + (i - first) * 2; }
+};
+
 // Reads frames of a sample held whole in memory: interleaved int16 (scaled by
 // 1/32768) or float, one or two channels. Indexes past the last frame read the
 // last frame.
@@ -270,21 +286,31 @@ template <typename T, int Channels> struct MemoryFrameReader
         read<Quality>(position, left, right);
         return _mm_setr_ps(left, right, 0.0f, 0.0f);
     }
-
-    // Two frames of a stereo source at once, each with a frame before it and
-    // two after it in the data (1 <= index <= lastFrame - 2), off whole frames:
-    // left and right of the first in lanes 0 and 1, of the second in 2 and 3.
-    template <int Quality>
-    __m128 interpolateTwo(int64_t first, float firstFraction, int64_t second, float secondFraction) const
-        requires(Channels == 2)
-    {
-        const T* p = data + (first - 1) * Channels;
-        const T* q = data + (second - 1) * Channels;
-        const __m128 a0 = loadFirstPair(p), b0 = loadSecondPair(p);
-        const __m128 a1 = loadFirstPair(q), b1 = loadSecondPair(q);
-        const __m128 x = _mm_setr_ps(firstFraction, firstFraction, secondFraction, secondFraction);
-        return interpolateLanes<Quality>(x, _mm_movelh_ps(a0, a1), _mm_movehl_ps(a1, a0), _mm_movelh_ps(b0, b1),
-                                         _mm_movehl_ps(b1, b0));
-    }
 #endif
+
+    // The frames the pair and four-frame loops may read: every frame but the
+    // first and the last two.
+    StereoWindow<T> window() const requires(Channels == 2)
+    {
+        return { data, 1, lastFrame - 2 };
+    }
 };
+
+#if defined(__SSE2__)
+// Two frames of a stereo window at once, both inside it and off whole
+// frames: left and right of the first in lanes 0 and 1, of the second in 2
+// and 3.
+template <int Quality, typename T>
+inline __m128 interpolateTwo(const StereoWindow<T>& window, int64_t first, float firstFraction, int64_t second,
+                             float secondFraction)
+{
+    using Reader = MemoryFrameReader<T, 2>;
+    const T* p = window.at(first);
+    const T* q = window.at(second);
+    const __m128 a0 = Reader::loadFirstPair(p), b0 = Reader::loadSecondPair(p);
+    const __m128 a1 = Reader::loadFirstPair(q), b1 = Reader::loadSecondPair(q);
+    const __m128 x = _mm_setr_ps(firstFraction, firstFraction, secondFraction, secondFraction);
+    return interpolateLanes<Quality>(x, _mm_movelh_ps(a0, a1), _mm_movehl_ps(a1, a0), _mm_movelh_ps(b0, b1),
+                                     _mm_movehl_ps(b1, b0));
+}
+#endif

@@ -20,6 +20,14 @@ template <typename T> T* at(T* values, uint64_t frame, uint64_t channels)
     return values + frame * channels;
 }
 
+void zeroFrames(const SampleBufferView& destination, uint64_t from, uint64_t frames, uint64_t channels)
+{
+    if (destination.values16 != nullptr)
+        std::fill_n(at(destination.values16, from, channels), frames * channels, int16_t { 0 });
+    else
+        std::fill_n(at(destination.valuesFloat, from, channels), frames * channels, 0.0f);
+}
+
 // Reads frames frames from the source position from on into destination at
 // frame index to. Frames the source does not hold repeat its last frame.
 // Returns the frames the source delivered.
@@ -36,8 +44,13 @@ uint64_t readInto(MSample& sample, const SampleBufferView& destination, uint64_t
         got = sample.sixteenBit ? source.read16(at(destination.values16, to, channels), available)
                                 : source.readFloat(at(destination.valuesFloat, to, channels), available);
     }
-    if (got == frames || total == 0 || channels == 0 || channels > 2)
+    if (got == frames)
         return got;
+    if (total == 0 || channels == 0 || channels > 2)
+    {
+        zeroFrames(destination, to + got, frames - got, channels);
+        return got;
+    }
 
     std::array<int16_t, 2> last16 {};
     std::array<float, 2> lastFloat {};
@@ -74,7 +87,10 @@ uint64_t fillBuffer(MSample& sample, uint64_t startFrame, const SampleBufferView
     MSoundFile& source = *sample.source;
     source.reopen();
     if (!source.isOpen())
+    {
+        zeroFrames(destination, 0, destination.frames, sample.mono ? 1u : 2u);
         return startFrame;
+    }
 
     const uint64_t n = destination.frames;
     // The editor may change the positions meanwhile: one consistent copy.

@@ -21,7 +21,8 @@ struct SampleBufferView
 // (the loop end is the first frame after the loop, as in the voice's wrap).
 // Frames past the end of the source repeat its last frame, as a voice reading
 // the whole sample from memory sees them. Reopens the source for the fill and
-// closes it afterwards; a source that cannot be opened writes nothing.
+// closes it afterwards. Frames the source cannot deliver (it cannot be
+// opened, or holds nothing) are written as silence.
 // Returns the file position that follows the last frame written (the start
 // of the next fill).
 uint64_t fillBuffer(MSample& sample, uint64_t startFrame, const SampleBufferView& destination);

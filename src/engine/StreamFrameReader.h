@@ -60,6 +60,19 @@ template <typename T, int Channels> struct StreamFrameReader
         }
     }
 
+    // The current slot's frames that have their neighbours in the slot: the
+    // buffer's frame q is stream frame slotBegin + q, which a play position
+    // reaches at trunc(position) = slotBegin - offset + q. Empty while the
+    // slot's buffer is not filled.
+    StereoWindow<T> window() const requires(Channels == 2)
+    {
+        const MDSVoice::Cursor& c = voice->cursor;
+        if (c.current == nullptr || c.currentFrames < 4)
+            return {};
+        const int64_t base = c.slotBegin - c.offset;
+        return { static_cast<const T*>(c.current), base + 1, base + c.currentFrames - 3 };
+    }
+
     template <int Quality> void read(double position, float& left, float& right) const
     {
         const MDSVoice::Cursor& c = voice->cursor;

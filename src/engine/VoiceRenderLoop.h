@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <concepts>
 
 // The per-voice inner loop, specialised for a frame reader and an
 // interpolator. It follows the frame-by-frame rules exactly (read,
@@ -80,20 +79,18 @@ inline bool envelopeSettled(float level, bool attacking, bool releasing, const E
 }
 
 #if defined(__SSE2__)
-// Readers that give a frame in a register, and two interior stereo frames at
-// once (MemoryFrameReader); other readers take the scalar read.
+// Readers that give a frame in a register (MemoryFrameReader), and readers
+// of stereo frames that lie one after another in a window (the memory and
+// the streaming reader); other readers take the scalar read.
 template <typename Reader, int Quality>
 concept VectorReader = requires(const Reader& r)
 {
     r.template readVector<Quality>(0.0);
 };
-template <typename Reader, int Quality>
-concept PairReader = requires(const Reader& r, int64_t i, float x)
+template <typename Reader>
+concept WindowReader = requires(const Reader& r)
 {
-    r.template interpolateTwo<Quality>(i, x, i, x);
-    {
-        r.lastFrame
-        } -> std::convertible_to<int64_t>;
+    r.window();
 };
 #endif
 } // namespace voice_detail
@@ -210,7 +207,7 @@ int MVoice::renderRun(const Reader& reader, const FrameContext& context, int fra
         };
 
         int j = frame;
-        if constexpr (PairReader<Reader, Quality>)
+        if constexpr (WindowReader<Reader>)
         {
             const __m128 steadyGain = _mm_set1_ps(context.masterGain[0]);
             const __m128 steadyPan = _mm_setr_ps(context.masterPanLeft[0], context.masterPanRight[0],
@@ -219,53 +216,50 @@ int MVoice::renderRun(const Reader& reader, const FrameContext& context, int fra
             // positive step the later position is the larger one, so one
             // test covers both. The bound also keeps positions in int64.
             const double limit = std::min({ loopUntilEnd ? loopEnd : sampleEnd, sampleEnd, 4.0e18 });
-            const int64_t lastInterior = reader.lastFrame - 2;
+            // The window changes only where a frame is read on its own (a
+            // streaming voice moves to its next buffer or wraps there).
+            auto window = reader.window();
             double p = pos;
-            const bool pairs = currentStep > 0.0 && lastInterior >= 1;
+            const bool pairs = currentStep > 0.0;
 #if defined(__x86_64__) && defined(__GNUC__)
-            const bool fourAtATime = four_frames::StereoMemoryReader<Reader>::value && pairs && context.masterSteady &&
-                                     four_frames::available();
+            const bool fourAtATime = pairs && context.masterSteady && four_frames::available();
 #endif
             for (; pairs && j + 1 < context.frames; j += 2)
             {
 #if defined(__x86_64__) && defined(__GNUC__)
-                if constexpr (four_frames::StereoMemoryReader<Reader>::value)
+                if (fourAtATime && j + 3 < context.frames)
                 {
-                    if (fourAtATime && j + 3 < context.frames)
+                    four_frames::SettledVoice settled { p,
+                                                        currentStep,
+                                                        limit,
+                                                        envelope,
+                                                        gainLeft,
+                                                        gainRight,
+                                                        context.masterGain[0],
+                                                        context.masterPanLeft[0],
+                                                        context.masterPanRight[0] };
+                    const int reached =
+                        four_frames::render<Quality>(window, settled, j, context.frames, outLeft, outRight);
+                    if (reached != j)
                     {
-                        four_frames::SettledVoice settled { p,
-                                                            currentStep,
-                                                            limit,
-                                                            lastInterior,
-                                                            envelope,
-                                                            gainLeft,
-                                                            gainRight,
-                                                            context.masterGain[0],
-                                                            context.masterPanLeft[0],
-                                                            context.masterPanRight[0] };
-                        const int reached =
-                            four_frames::render<Quality>(reader, settled, j, context.frames, outLeft, outRight);
-                        if (reached != j)
-                        {
-                            p = settled.position;
-                            j = reached - 2; // the loop's step brings it back to reached
-                            continue;
-                        }
+                        p = settled.position;
+                        j = reached - 2; // the loop's step brings it back to reached
+                        continue;
                     }
                 }
 #endif
                 const double second = p + currentStep;
                 const double third = second + currentStep;
-                if (p >= 1.0 && third < limit)
+                if (p >= static_cast<double>(window.first) && third < limit)
                 {
                     const auto i0 = static_cast<int64_t>(p);
                     const auto i1 = static_cast<int64_t>(second);
                     const auto w0 = static_cast<double>(i0);
                     const auto w1 = static_cast<double>(i1);
-                    if (i1 <= lastInterior && p != w0 && second != w1)
+                    if (i1 <= window.last && p != w0 && second != w1)
                     {
-                        __m128 v = applyGains(reader.template interpolateTwo<Quality>(
-                            i0, static_cast<float>(p - w0), i1, static_cast<float>(second - w1)));
+                        __m128 v = applyGains(interpolateTwo<Quality>(window, i0, static_cast<float>(p - w0), i1,
+                                                                      static_cast<float>(second - w1)));
                         if (context.masterSteady)
                             v = _mm_mul_ps(_mm_mul_ps(v, steadyGain), steadyPan);
                         else
@@ -290,6 +284,7 @@ int MVoice::renderRun(const Reader& reader, const FrameContext& context, int fra
                 if (!oneFrame(j))
                     return result;
                 p = pos;
+                window = reader.window();
                 --j;
             }
             pos = p;

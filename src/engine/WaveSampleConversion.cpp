@@ -1,8 +1,11 @@
 #include "engine/WaveSampleConversion.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+
+static_assert(std::endian::native == std::endian::little, "WAV samples are read as little-endian values");
 
 namespace
 {
@@ -70,26 +73,60 @@ float doubleToFloat(double v)
     return static_cast<float>(v);
 }
 
+// One stored width at a time, so that the per-value conversion is inlined
+// with a constant width and the loop vectorises.
+template <int Bytes, typename T, typename Convert, typename ConvertDouble>
+void convertFramesOf(const uint8_t* frames, size_t frameCount, const PcmLayout& layout, T* destination, Convert convert,
+                     ConvertDouble convertDouble)
+{
+    const auto blockAlign = static_cast<size_t>(layout.blockAlign);
+    const int channels = layout.channels;
+    for (size_t f = 0; f < frameCount; ++f)
+    {
+        const uint8_t* frame = frames + f * blockAlign;
+        for (int c = 0; c < channels; ++c)
+        {
+            const uint8_t* value = frame + c * Bytes;
+            if constexpr (Bytes == 8)
+                *destination++ = convertDouble(storedDouble(value));
+            else
+                *destination++ = convert(storedValue(value, Bytes), Bytes);
+        }
+    }
+}
+
 template <typename T, typename Convert, typename ConvertDouble>
 void convertFrames(const uint8_t* frames, size_t frameCount, const PcmLayout& layout, T* destination, Convert convert,
                    ConvertDouble convertDouble)
 {
-    for (size_t f = 0; f < frameCount; ++f)
+    switch (layout.bytesPerSample)
     {
-        const uint8_t* frame = frames + f * static_cast<size_t>(layout.blockAlign);
-        for (int c = 0; c < layout.channels; ++c)
-        {
-            const uint8_t* value = frame + c * layout.bytesPerSample;
-            *destination++ = layout.bytesPerSample == 8
-                                 ? convertDouble(storedDouble(value))
-                                 : convert(storedValue(value, layout.bytesPerSample), layout.bytesPerSample);
-        }
+    case 1:
+        return convertFramesOf<1>(frames, frameCount, layout, destination, convert, convertDouble);
+    case 2:
+        return convertFramesOf<2>(frames, frameCount, layout, destination, convert, convertDouble);
+    case 3:
+        return convertFramesOf<3>(frames, frameCount, layout, destination, convert, convertDouble);
+    case 8:
+        return convertFramesOf<8>(frames, frameCount, layout, destination, convert, convertDouble);
+    default:
+        return convertFramesOf<4>(frames, frameCount, layout, destination, convert, convertDouble);
     }
 }
 } // namespace
 
+bool storedAsInt16(const PcmLayout& layout)
+{
+    return layout.bytesPerSample == 2 && layout.blockAlign == 2 * layout.channels;
+}
+
 void convertPcmTo16(const uint8_t* frames, size_t frameCount, const PcmLayout& layout, int16_t* destination)
 {
+    if (storedAsInt16(layout))
+    {
+        std::memcpy(destination, frames, frameCount * static_cast<size_t>(layout.blockAlign));
+        return;
+    }
     convertFrames(frames, frameCount, layout, destination, to16, doubleTo16);
 }
 

@@ -15,6 +15,11 @@ struct PcmLayout
     int blockAlign = 2;
 };
 
+// True when the stored frames already are interleaved int16 values as this
+// machine holds them (16-bit, nothing after the channels read): they convert
+// by copying.
+bool storedAsInt16(const PcmLayout& layout);
+
 // 8-bit: (s - 128) x 256; 16-bit as stored; 24-bit: trunc(s / 256);
 // 32-bit: trunc(s / 65536); 64-bit floats: x 32768, limited to +-32767.
 void convertPcmTo16(const uint8_t* frames, size_t frameCount, const PcmLayout& layout, int16_t* destination);

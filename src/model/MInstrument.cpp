@@ -3,6 +3,7 @@
 #include "engine/MDiskThread.h"
 #include "engine/MEngine.h"
 #include "engine/MVoice.h"
+#include "engine/StreamBufferPool.h"
 #include "model/DefaultLayout.h"
 
 #include <algorithm>

@@ -17,6 +17,7 @@
 
 class MDSVoice;
 class MEngine;
+class StreamBufferPool;
 class MVoice;
 
 // The instrument: the editor's one document and the engine's playing state.
@@ -77,6 +78,8 @@ public:
     // ---- engine state ----
     // Run-time engine (MIDI state, events, effects) and the voice pool.
     std::unique_ptr<MEngine> engine;
+    // The stream buffers of the streaming voices; outlives them.
+    std::unique_ptr<StreamBufferPool> streamBuffers;
     std::vector<std::unique_ptr<MVoice>> voices;
     // The voices of the pool that stream from disk (all of them in
     // disk-streaming mode, none otherwise), for the disk thread.

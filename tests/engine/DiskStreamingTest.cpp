@@ -162,22 +162,27 @@ TEST_P(StreamedEqualsMemory, SampleForSample)
                               << streamed.right[first];
 }
 
-INSTANTIATE_TEST_SUITE_P(DiskStreaming, StreamedEqualsMemory,
-                         ::testing::Values(
-                             // Unlooped notes run to the end of the sample: the frames past the
-                             // end read as the last frame, never as stale buffer data.
-                             StreamCase { "UnloopedMonoUp", 1, true, false, 2, 67, 0.0f, 64, 0, 0, 0.0f },
-                             StreamCase { "UnloopedStereoFloatDown", 2, false, false, 1, 55, 0.0f, 61, 0, 0, 0.0f },
-                             StreamCase { "UnloopedStereoLinearVibrato", 2, true, false, 0, 62, 0.0f, 50, 0, 0, 0.6f },
-                             StreamCase { "LoopedStereoOctaveUp", 2, true, true, 2, 72, 0.0f, 64, 502, 753, 0.0f },
-                             StreamCase { "LoopedMonoFloatDown", 1, false, true, 0, 53, 0.0f, 50, 251, 502, 0.0f },
-                             // The loop ends inside the preload: streaming starts at the right
-                             // frame of the loop.
-                             StreamCase { "LoopEndsInsidePreload", 2, true, true, 2, 60, 13.0f, 400, 10, 261, 0.0f },
-                             StreamCase { "LoopedHermiteVibrato", 2, true, true, 1, 64, -31.0f, 40, 753, 1004, 0.8f },
-                             // A loop shorter than a buffer is laid out several times per fill.
-                             StreamCase { "ShortLoopInBigBuffers", 1, true, true, 2, 66, 0.0f, 700, 502, 753, 0.0f }),
-                         [](const ::testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    DiskStreaming, StreamedEqualsMemory,
+    ::testing::Values(
+        // Unlooped notes run to the end of the sample: the frames past the
+        // end read as the last frame, never as stale buffer data.
+        StreamCase { "UnloopedMonoUp", 1, true, false, 2, 67, 0.0f, 64, 0, 0, 0.0f },
+        StreamCase { "UnloopedStereoFloatDown", 2, false, false, 1, 55, 0.0f, 61, 0, 0, 0.0f },
+        StreamCase { "UnloopedStereoLinearVibrato", 2, true, false, 0, 62, 0.0f, 50, 0, 0, 0.6f },
+        StreamCase { "LoopedStereoOctaveUp", 2, true, true, 2, 72, 0.0f, 64, 502, 753, 0.0f },
+        StreamCase { "LoopedMonoFloatDown", 1, false, true, 0, 53, 0.0f, 50, 251, 502, 0.0f },
+        // The loop ends inside the preload: streaming starts at the right
+        // frame of the loop.
+        StreamCase { "LoopEndsInsidePreload", 2, true, true, 2, 60, 13.0f, 400, 10, 261, 0.0f },
+        StreamCase { "LoopedHermiteVibrato", 2, true, true, 1, 64, -31.0f, 40, 753, 1004, 0.8f },
+        // Longer buffers: the four-frame loop runs across most of each buffer
+        // and hands over to single frames at every switch.
+        StreamCase { "LoopedStereoFloatLongBuffers", 2, false, true, 2, 61, 7.0f, 397, 251, 2761, 0.0f },
+        StreamCase { "UnloopedStereoHermiteLongBuffers", 2, true, false, 1, 58, -3.0f, 331, 0, 0, 0.0f },
+        // A loop shorter than a buffer is laid out several times per fill.
+        StreamCase { "ShortLoopInBigBuffers", 1, true, true, 2, 66, 0.0f, 700, 502, 753, 0.0f }),
+    [](const ::testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
 
 TEST(DiskThread, StartsWithTheFirstInstrumentAndStopsWithTheLast)
 {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace
 {
 std::vector<int16_t> ramp(size_t frames)
@@ -105,6 +107,16 @@ TEST_F(Streaming, FillsPastTheEndWithTheLastFrameNeverStaleData)
     sample.params.loopEnd = 102;
     EXPECT_EQ(fillBuffer(sample, 98, SampleBufferView { buffer.data(), nullptr, 10 }), 96u);
     EXPECT_EQ(buffer, (std::vector<int16_t> { 98, 99, 99, 99, 96, 97, 98, 99, 99, 99 }));
+}
+
+TEST_F(Streaming, AFileGoneSinceLoadingFillsSilenceNotStaleData)
+{
+    MSample sample(&instrument, path);
+    ASSERT_TRUE(sample.loaded);
+    std::filesystem::remove(folder.native("s.wav"));
+    std::vector<int16_t> buffer(10, -7); // an earlier fill's data
+    EXPECT_EQ(fillBuffer(sample, 20, SampleBufferView { buffer.data(), nullptr, 10 }), 20u);
+    EXPECT_EQ(buffer, std::vector<int16_t>(10, 0));
 }
 
 TEST_F(Streaming, StreamPositionFollowsTheLoopLikeTheFill)

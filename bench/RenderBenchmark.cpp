@@ -86,24 +86,11 @@ std::unique_ptr<MInstrument> makePlayingInstrument(int quality, bool sixteenBit,
     }
     SampleParams& s = sample->params;
     s.rootKey = 60;
-    s.keyLow = 0;
-    s.keyHigh = 127;
-    s.velocityLow = 0;
-    s.velocityHigh = 127;
     s.loopMode = kLoopUntilEnd;
     s.sampleEnd = kSampleFrames - 1;
     s.loopStart = 1000;
     s.loopEnd = kSampleFrames - 1000;
-    s.releaseTime = 100.0f;
-    s.fineTune = 7.0f; // fractional positions on every key
-    instrument->addSample(instrument->groups.front().get(), std::move(sample));
-
-    // Notes spread over two octaves; each takes a voice of its own.
-    for (int i = 0; i < voices; ++i)
-        instrument->pushEventAt(0x90, 0, static_cast<uint8_t>(48 + i % 25), 100, 0);
-    std::vector<float> left(kBlock), right(kBlock);
-    float* out[2] = { left.data(), right.data() };
-    instrument->render(out, 2, kBlock);
+    startNotesOn(*instrument, std::move(sample), voices, kBlock);
     return instrument;
 }
 

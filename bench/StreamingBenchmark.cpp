@@ -52,21 +52,7 @@ std::unique_ptr<MInstrument> makePlayingInstrument(bool streaming, int voices)
     instrument->updateInstrument();
     instrument->setOfflineRendering(true);
 
-    auto sample = std::make_unique<MSample>(instrument.get(), samplePath());
-    SampleParams& s = sample->params;
-    s.keyLow = 0;
-    s.keyHigh = 127;
-    s.velocityLow = 0;
-    s.velocityHigh = 127;
-    s.releaseTime = 100.0f;
-    s.fineTune = 7.0f; // fractional positions on every key
-    instrument->addSample(instrument->groups.front().get(), std::move(sample));
-
-    for (int i = 0; i < voices; ++i)
-        instrument->pushEventAt(0x90, 0, static_cast<uint8_t>(48 + i % 25), 100, 0);
-    std::vector<float> left(kBlock), right(kBlock);
-    float* out[2] = { left.data(), right.data() };
-    instrument->render(out, 2, kBlock);
+    startNotesOn(*instrument, std::make_unique<MSample>(instrument.get(), samplePath()), voices, kBlock);
     return instrument;
 }
 

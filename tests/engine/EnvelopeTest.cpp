@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace engine_test;
 
 namespace
@@ -26,6 +28,29 @@ int firstFrameAtOrAbove(const std::vector<float>& v, float threshold)
     return -1;
 }
 
+// An instrument holding key 60 on a sample of frames frames at 0.5, the
+// note's event applied.
+struct HeldNote
+{
+    std::unique_ptr<MInstrument> instrument;
+    MSample* sample = nullptr;
+    MVoice* voice = nullptr;
+};
+
+HeldNote holdNote(const SampleSetup& setup, int frames = 1000)
+{
+    HeldNote note;
+    note.instrument = makeInstrument();
+    note.sample = addSample(*note.instrument, *note.instrument->groups.front(), constant(frames, 0.5f), setup);
+    noteOn(*note.instrument, 60);
+    apply(*note.instrument);
+    const std::vector<MVoice*> voices = playingVoices(*note.instrument);
+    if (voices.empty())
+        throw std::runtime_error("the note did not start"); // reported as the test's failure
+    note.voice = voices.front();
+    return note;
+}
+
 int framesUntilStopped(const std::vector<float>& v)
 {
     for (size_t i = 0; i < v.size(); ++i)
@@ -39,15 +64,12 @@ TEST(Envelope, AttackLastsAboutItsTime)
 {
     for (const float ms : { 10.0f, 100.0f, 500.0f })
     {
-        auto instrument = makeInstrument();
         SampleSetup setup;
         setup.loopMode = kLoopUntilEnd;
         setup.attackMs = ms;
-        addSample(*instrument, *instrument->groups.front(), constant(1000, 0.5f), setup);
-        noteOn(*instrument, 60);
-        apply(*instrument);
-        MVoice& voice = *playingVoices(*instrument).front();
-        const auto l = levels(*instrument, voice, static_cast<int>(ms * 44.1f * 2));
+        HeldNote note = holdNote(setup);
+        MVoice& voice = *note.voice;
+        const auto l = levels(*note.instrument, voice, static_cast<int>(ms * 44.1f * 2));
         const int frames = firstFrameAtOrAbove(l, 1.0f) + 1;
         EXPECT_NEAR(frames, ms * 44.1f, ms * 44.1f * 0.01 + 2) << ms;
         EXPECT_FALSE(voice.isInAttack());
@@ -58,32 +80,24 @@ TEST(Envelope, ReleaseLastsAboutItsTimeAndStopsTheVoice)
 {
     for (const float ms : { 20.0f, 100.0f, 1000.0f })
     {
-        auto instrument = makeInstrument();
         SampleSetup setup;
         setup.loopMode = kLoopUntilEnd;
         setup.releaseMs = ms;
-        addSample(*instrument, *instrument->groups.front(), constant(1000, 0.5f), setup);
-        noteOn(*instrument, 60);
-        apply(*instrument);
-        MVoice& voice = *playingVoices(*instrument).front();
-        noteOff(*instrument, 60);
-        const auto l = levels(*instrument, voice, static_cast<int>(ms * 44.1f * 2));
+        HeldNote note = holdNote(setup);
+        noteOff(*note.instrument, 60);
+        const auto l = levels(*note.instrument, *note.voice, static_cast<int>(ms * 44.1f * 2));
         EXPECT_NEAR(framesUntilStopped(l), ms * 44.1f, ms * 44.1f * 0.01 + 2) << ms;
     }
 }
 
 TEST(Envelope, DecayApproachesTheSustainLevel)
 {
-    auto instrument = makeInstrument();
     SampleSetup setup;
     setup.loopMode = kLoopUntilEnd;
     setup.decayMs = 50.0f;
     setup.sustainDb = -12.0f;
-    addSample(*instrument, *instrument->groups.front(), constant(1000, 0.5f), setup);
-    noteOn(*instrument, 60);
-    apply(*instrument);
-    MVoice& voice = *playingVoices(*instrument).front();
-    const auto l = levels(*instrument, voice, 44100 / 2);
+    HeldNote note = holdNote(setup);
+    const auto l = levels(*note.instrument, *note.voice, 44100 / 2);
     const float sustain = std::pow(10.0f, -12.0f / 20.0f);
     // After one time constant the decay has covered 1 - 1/e of the way.
     EXPECT_NEAR(l[2204], sustain + (1.0f - sustain) / std::exp(1.0f), 0.01f);
@@ -107,37 +121,29 @@ TEST(Envelope, EdgeTimes)
     };
     for (const Case& c : cases)
     {
-        auto instrument = makeInstrument();
         SampleSetup setup;
         setup.loopMode = c.loopMode;
         setup.releaseMs = c.releaseMs;
-        addSample(*instrument, *instrument->groups.front(), constant(44100, 0.5f), setup);
-        noteOn(*instrument, 60);
-        apply(*instrument);
-        MVoice& voice = *playingVoices(*instrument).front();
+        HeldNote note = holdNote(setup, 44100);
         if (c.kill)
-            controller(*instrument, 120, 0);
+            controller(*note.instrument, 120, 0);
         else
-            noteOff(*instrument, 60);
-        const auto l = levels(*instrument, voice, 200);
+            noteOff(*note.instrument, 60);
+        const auto l = levels(*note.instrument, *note.voice, 200);
         EXPECT_NEAR(framesUntilStopped(l), c.expectedStopFrames, 1) << c.name;
     }
 }
 
 TEST(Envelope, AttackZeroJumpsToFullLevelAndLowSustainWithoutDecayTakesOneMillisecond)
 {
-    auto instrument = makeInstrument();
     SampleSetup setup;
     setup.loopMode = kLoopUntilEnd;
     setup.sustainDb = -20.0f;
-    MSample* s = addSample(*instrument, *instrument->groups.front(), constant(1000, 0.5f), setup);
-    EXPECT_FLOAT_EQ(s->coefficients.attackCoefficient, 1.0f);
-    EXPECT_NEAR(s->coefficients.decayCoefficient, 1.0f - std::exp(-1.0f / 44.1f), 1e-6);
-    noteOn(*instrument, 60);
-    apply(*instrument);
-    MVoice& voice = *playingVoices(*instrument).front();
-    EXPECT_FLOAT_EQ(voice.envelopeLevel(), 1.0f);
-    const auto l = levels(*instrument, voice, 300);
+    HeldNote note = holdNote(setup);
+    EXPECT_FLOAT_EQ(note.sample->coefficients.attackCoefficient, 1.0f);
+    EXPECT_NEAR(note.sample->coefficients.decayCoefficient, 1.0f - std::exp(-1.0f / 44.1f), 1e-6);
+    EXPECT_FLOAT_EQ(note.voice->envelopeLevel(), 1.0f);
+    const auto l = levels(*note.instrument, *note.voice, 300);
     EXPECT_NEAR(l[44], 0.1f + 0.9f / std::exp(1.0f), 0.02f);
     EXPECT_NEAR(l.back(), 0.1f, 1e-3f);
 }

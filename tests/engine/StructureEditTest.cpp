@@ -7,58 +7,57 @@
 
 using namespace engine_test;
 
-TEST(RemoveSample, StopsEveryVoiceAndNeverStartsAWaitingNoteOfTheSample)
+namespace
 {
-    auto instrument = makeInstrument(false, 1);
+// One voice, a looped sample on keys 0-59 and one on keys 60-127: key 40
+// plays, then key 70 steals the only voice and waits for it to fade.
+struct NoteWaitingForTheVoice : ::testing::Test
+{
+    std::unique_ptr<MInstrument> instrument = makeInstrument(false, 1);
     MGroup& group = *instrument->groups.front();
-    SampleSetup low;
-    low.keyHigh = 59;
-    low.loopMode = kLoopUntilEnd;
-    SampleSetup high = low;
-    high.keyLow = 60;
-    high.keyHigh = 127;
-    addSample(*instrument, group, constant(1000, 0.1f), low);
-    MSample* doomed = addSample(*instrument, group, constant(1000, 0.1f), high);
+    MSample* low = nullptr;
+    MSample* high = nullptr;
 
-    noteOn(*instrument, 40);
-    apply(*instrument);
-    TestClock::now += 10;
-    noteOn(*instrument, 70); // steals the only voice and waits for it
-    apply(*instrument);
-    MVoice& voice = *instrument->voices.front();
-    ASSERT_EQ(voice.pendingNoteSample(), doomed);
+    void SetUp() override
+    {
+        SampleSetup lowSetup;
+        lowSetup.keyHigh = 59;
+        lowSetup.loopMode = kLoopUntilEnd;
+        SampleSetup highSetup = lowSetup;
+        highSetup.keyLow = 60;
+        highSetup.keyHigh = 127;
+        low = addSample(*instrument, group, constant(1000, 0.1f), lowSetup);
+        high = addSample(*instrument, group, constant(1000, 0.1f), highSetup);
 
-    instrument->removeSample(&group, doomed);
-    EXPECT_FALSE(voice.isPlaying());
-    EXPECT_FALSE(voice.hasPendingNote());
+        noteOn(*instrument, 40);
+        apply(*instrument);
+        TestClock::now += 10;
+        noteOn(*instrument, 70);
+        apply(*instrument);
+        ASSERT_EQ(voice().pendingNoteSample(), high);
+    }
+
+    MVoice& voice() { return *instrument->voices.front(); }
+};
+} // namespace
+
+TEST_F(NoteWaitingForTheVoice, RemovingItsSampleStopsEveryVoiceAndNeverStartsTheNote)
+{
+    instrument->removeSample(&group, high);
+    EXPECT_FALSE(voice().isPlaying());
+    EXPECT_FALSE(voice().hasPendingNote());
     EXPECT_EQ(group.samples.size(), 1u);
     EXPECT_TRUE(group.cellTable.cell(70, 100).empty());
-    EXPECT_TRUE(group.selectedSamples.empty() || group.selectedSamples.front() != doomed);
+    EXPECT_TRUE(group.selectedSamples.empty() || group.selectedSamples.front() != high);
     render(*instrument, 256);
     EXPECT_TRUE(playingVoices(*instrument).empty());
 }
 
-TEST(RemoveSample, AWaitingNoteOfAnotherSampleStillStarts)
+TEST_F(NoteWaitingForTheVoice, RemovingTheSampleItStealsFromStillStartsIt)
 {
-    auto instrument = makeInstrument(false, 1);
-    MGroup& group = *instrument->groups.front();
-    SampleSetup low;
-    low.keyHigh = 59;
-    low.loopMode = kLoopUntilEnd;
-    SampleSetup high = low;
-    high.keyLow = 60;
-    high.keyHigh = 127;
-    MSample* removed = addSample(*instrument, group, constant(1000, 0.1f), low);
-    MSample* kept = addSample(*instrument, group, constant(1000, 0.1f), high);
-    noteOn(*instrument, 40);
-    apply(*instrument);
-    TestClock::now += 10;
-    noteOn(*instrument, 70);
-    apply(*instrument);
-    instrument->removeSample(&group, removed);
-    MVoice& voice = *instrument->voices.front();
-    EXPECT_TRUE(voice.isPlaying());
-    EXPECT_EQ(voice.sample(), kept);
+    instrument->removeSample(&group, low);
+    EXPECT_TRUE(voice().isPlaying());
+    EXPECT_EQ(voice().sample(), high);
 }
 
 TEST(RemoveSample, AddSampleSelectsItAndIgnoresForeignSamples)

@@ -245,36 +245,40 @@ TEST(WaveReader, RefusesDamagedLayouts)
     }
 }
 
-TEST(WaveReader, ZeroBlockAlignIsComputedFromTheSampleWidth)
+TEST(WaveReader, UnusualLayoutsReadEveryFrame)
 {
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        uint64_t frames;
+        std::vector<int16_t> values;
+    };
+    const Case cases[] = {
+        { "ZeroBlockAlignComesFromTheSampleWidth", WavBuilder().format(1, 2, 44100, 16, 0).data16(ramp(8)).bytes(), 4,
+          ramp(8) },
+        // Odd-sized chunks carry a padding byte ("inst" of size 7 among them).
+        { "PaddedOddChunksAreSkipped",
+          WavBuilder()
+              .chunk("JUNK", { 1, 2, 3 })
+              .pcm16(1)
+              .chunk("inst", { 60, 0, 0, 0, 127, 1, 127 })
+              .chunk("cue ", std::vector<uint8_t>(28))
+              .data16(ramp(5))
+              .chunk("LIST", { 9 })
+              .bytes(),
+          5, ramp(5) },
+    };
     TempFolder folder;
-    const auto path = folder.write("z.wav", WavBuilder().format(1, 2, 44100, 16, 0).data16(ramp(8)).bytes());
-    MWaveFile wave;
-    ASSERT_TRUE(wave.open(path));
-    EXPECT_EQ(wave.frameCount(), 4u);
-    std::vector<int16_t> v(8);
-    EXPECT_EQ(wave.read16(v.data(), 4), 4u);
-    EXPECT_EQ(v, ramp(8));
-}
-
-// Odd-sized chunks carry a padding byte ("inst" of size 7 among them).
-TEST(WaveReader, SkipsPaddedOddChunks)
-{
-    TempFolder folder;
-    const auto path = folder.write("odd.wav", WavBuilder()
-                                                  .chunk("JUNK", { 1, 2, 3 })
-                                                  .pcm16(1)
-                                                  .chunk("inst", { 60, 0, 0, 0, 127, 1, 127 })
-                                                  .chunk("cue ", std::vector<uint8_t>(28))
-                                                  .data16(ramp(5))
-                                                  .chunk("LIST", { 9 })
-                                                  .bytes());
-    MWaveFile wave;
-    ASSERT_TRUE(wave.open(path));
-    EXPECT_EQ(wave.frameCount(), 5u);
-    std::vector<int16_t> v(5);
-    EXPECT_EQ(wave.read16(v.data(), 5), 5u);
-    EXPECT_EQ(v, ramp(5));
+    for (const Case& c : cases)
+    {
+        MWaveFile wave;
+        ASSERT_TRUE(wave.open(folder.write("layout.wav", c.bytes))) << c.name;
+        EXPECT_EQ(wave.frameCount(), c.frames) << c.name;
+        std::vector<int16_t> v(c.values.size());
+        EXPECT_EQ(wave.read16(v.data(), c.frames), c.frames) << c.name;
+        EXPECT_EQ(v, c.values) << c.name;
+    }
 }
 
 // Reads stop at the end of the data chunk even when another chunk follows.

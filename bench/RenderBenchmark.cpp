@@ -1,6 +1,8 @@
 // Cost of MInstrument::render per voice-frame: every voice of the pool plays
 // a looped sample held in memory, for each interpolator, 16-bit and float
-// data, with and without filter and reverb, at 32, 128 and 256 voices.
+// data, at 32, 128 and 256 voices; dry (held notes take the settled-note
+// loops), with filter and reverb, and with vibrato (the pitch LFO moves
+// every voice's step on every frame, so every frame takes the general loop).
 // Reports voice-frames per second.
 
 #include "BenchRender.h"
@@ -45,7 +47,14 @@ public:
     int8_t rootNote() const override { return 60; }
 };
 
-std::unique_ptr<MInstrument> makePlayingInstrument(int quality, bool sixteenBit, bool effects, int voices)
+enum class Treatment
+{
+    dry,
+    filterAndReverb,
+    vibrato
+};
+
+std::unique_ptr<MInstrument> makePlayingInstrument(int quality, bool sixteenBit, Treatment treatment, int voices)
 {
     auto instrument = std::make_unique<MInstrument>();
     InstrumentParams& p = instrument->params;
@@ -54,11 +63,16 @@ std::unique_ptr<MInstrument> makePlayingInstrument(int quality, bool sixteenBit,
     p.activeMaxVoices = voices;
     p.resampleQuality = quality;
     p.outputLimiting = 1;
-    if (effects)
+    if (treatment == Treatment::filterAndReverb)
     {
         p.filterType = kFilterLowPass;
         p.filterCutoff = 0.4f;
         p.reverbAmount = 0.3f;
+    }
+    if (treatment == Treatment::vibrato)
+    {
+        p.lfoDepth = 0.5f;
+        p.lfoRate = 5.0f;
     }
     instrument->createVoices();
     instrument->setSampleRate(44100.0f);
@@ -98,21 +112,22 @@ void renderCost(benchmark::State& state)
 {
     const int quality = static_cast<int>(state.range(0));
     const bool sixteenBit = state.range(1) != 0;
-    const bool effects = state.range(2) != 0;
+    const auto treatment = static_cast<Treatment>(state.range(2));
     const int voices = static_cast<int>(state.range(3));
-    auto instrument = makePlayingInstrument(quality, sixteenBit, effects, voices);
+    auto instrument = makePlayingInstrument(quality, sixteenBit, treatment, voices);
 
     if (!renderPlayingVoices(state, *instrument, voices, kBlock))
         return;
     static const char* const kQualities[] = { "linear", "hermite", "optimal" };
-    state.SetLabel(std::string(kQualities[quality]) + (sixteenBit ? "/int16" : "/float") + (effects ? "/fx" : "/dry") +
-                   "/" + std::to_string(voices) + "v");
+    static const char* const kTreatments[] = { "/dry", "/fx", "/vibrato" };
+    state.SetLabel(std::string(kQualities[quality]) + (sixteenBit ? "/int16" : "/float") +
+                   kTreatments[static_cast<int>(treatment)] + "/" + std::to_string(voices) + "v");
 }
 } // namespace
 
 BENCHMARK(renderCost)
-    ->ArgNames({ "interp", "int16", "fx", "voices" })
-    ->ArgsProduct({ { 0, 1, 2 }, { 1, 0 }, { 0, 1 }, { 32, 128, 256 } })
+    ->ArgNames({ "interp", "int16", "treatment", "voices" })
+    ->ArgsProduct({ { 0, 1, 2 }, { 1, 0 }, { 0, 1, 2 }, { 32, 128, 256 } })
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

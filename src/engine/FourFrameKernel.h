@@ -23,7 +23,9 @@ void allow(bool allow);
 struct SettledVoice
 {
     double position;
-    double step;
+    double step;         // the step of every frame, unless Moving
+    const double* steps; // with Moving: steps[j - firstFrame] is the step after frame j
+    int firstFrame;
     double limit; // positions from here on wrap or end: not handled here
     float envelope;
     double gainLeft, gainRight;
@@ -83,7 +85,7 @@ template <typename T> __attribute__((target("avx2"))) inline __m256 loadFourFram
 // Renders frames j, j + 4, ... of a settled stereo voice while four frames
 // at once stay inside the window, off whole frames and before any wrap or
 // end. Returns the first frame it did not render; v.position is that frame's.
-template <int Quality, typename T>
+template <int Quality, bool Moving, typename T>
 __attribute__((target("avx2"))) int render(const StereoWindow<T>& window, SettledVoice& v, int j, int frames,
                                            float* outLeft, float* outRight)
 {
@@ -96,7 +98,11 @@ __attribute__((target("avx2"))) int render(const StereoWindow<T>& window, Settle
     double p = v.position;
     for (; j + 3 < frames; j += 4)
     {
-        const double p1 = p + v.step, p2 = p1 + v.step, p3 = p2 + v.step, p4 = p3 + v.step;
+        double step[4] = { v.step, v.step, v.step, v.step };
+        if constexpr (Moving)
+            for (int k = 0; k < 4; ++k)
+                step[k] = v.steps[j - v.firstFrame + k];
+        const double p1 = p + step[0], p2 = p1 + step[1], p3 = p2 + step[2], p4 = p3 + step[3];
         if (!(p >= first && p4 < v.limit))
             break;
         const auto i0 = static_cast<int64_t>(p), i1 = static_cast<int64_t>(p1);

@@ -337,3 +337,18 @@ bool MVoice::renderFrame(float& left, float& right)
     right = outRight;
     return playing;
 }
+
+namespace
+{
+bool settledLoops = true;
+} // namespace
+
+bool voice_detail::settledLoopsAllowed()
+{
+    return settledLoops;
+}
+
+void voice_detail::allowSettledLoops(bool allow)
+{
+    settledLoops = allow;
+}

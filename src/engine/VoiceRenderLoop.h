@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 // The per-voice inner loop, specialised for a frame reader and an
 // interpolator. It follows the frame-by-frame rules exactly (read,
@@ -77,6 +78,18 @@ inline bool envelopeSettled(float level, bool attacking, bool releasing, const E
         return false;
     return r.decay == 0.0f || level + (r.sustain - level) * r.decay == level;
 }
+
+// The play step of a frame: the note's step at the bend, glide and pitch
+// modulation of that frame.
+inline double modulatedStep(double baseStep, float bend, float glide, float pitchModulation)
+{
+    return baseStep * bend * glide * pitchModulation;
+}
+
+// Tests compare the settled-note loops with the general loop by turning them
+// off; not for use while another thread renders.
+bool settledLoopsAllowed();
+void allowSettledLoops(bool allow);
 
 #if defined(__SSE2__)
 // Readers that give a frame in a register (MemoryFrameReader), and readers
@@ -161,11 +174,14 @@ int MVoice::renderRun(const Reader& reader, const FrameContext& context, int fra
     };
 
 #if defined(__SSE2__)
-    // The settled state of a held note: envelope, gains and step stay as
-    // they are for the whole stretch, so only reading, position and mixing
-    // remain per frame. Every value is the one the general loop below gives.
-    if (envelopeSettled(envelope, attacking, inRelease, rates) && gainLeft == static_cast<double>(targetLeft) &&
-        gainRight == static_cast<double>(targetRight) && !gliding && !stepEveryFrame && context.bendSteady)
+    // A held note past its attack and decay, gains at their targets, not
+    // gliding: envelope and gains stay as they are for the whole stretch, so
+    // only the step (which bend and vibrato may move on every frame),
+    // reading, position and mixing remain per frame. The steps of a chunk of
+    // frames are computed first, each as the general loop computes it; every
+    // value is the one the general loop below gives.
+    if (settledLoopsAllowed() && envelopeSettled(envelope, attacking, inRelease, rates) &&
+        gainLeft == static_cast<double>(targetLeft) && gainRight == static_cast<double>(targetRight) && !gliding)
     {
         const __m128 envelopeGain = _mm_set1_ps(envelope);
         const __m128d gains = _mm_setr_pd(gainLeft, gainRight);
@@ -188,112 +204,166 @@ int MVoice::renderRun(const Reader& reader, const FrameContext& context, int fra
                 return _mm_setr_ps(left, right, 0.0f, 0.0f);
             }
         };
-        // One frame: false when it reached the sample's end (the run is over).
-        int result = -1;
-        const auto oneFrame = [&](int j)
-        {
-            const __m128 v = applyGains(readOne());
-            const float left = _mm_cvtss_f32(v);
-            const float right = _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)));
-            if (advance())
-            {
-                result = endAt(j, left, right);
-                return false;
-            }
-            // (left x master gain) x master pan, as in the general loop.
-            outLeft[j] += left * context.masterGain[j] * context.masterPanLeft[j];
-            outRight[j] += right * context.masterGain[j] * context.masterPanRight[j];
-            return true;
-        };
 
-        int j = frame;
-        if constexpr (WindowReader<Reader>)
+        const auto settledRun = [&](auto moving)
         {
-            const __m128 steadyGain = _mm_set1_ps(context.masterGain[0]);
-            const __m128 steadyPan = _mm_setr_ps(context.masterPanLeft[0], context.masterPanRight[0],
-                                                 context.masterPanLeft[0], context.masterPanRight[0]);
-            // Two frames at a time while neither wraps nor ends: with a
-            // positive step the later position is the larger one, so one
-            // test covers both. The bound also keeps positions in int64.
-            const double limit = std::min({ loopUntilEnd ? loopEnd : sampleEnd, sampleEnd, 4.0e18 });
-            // The window changes only where a frame is read on its own (a
-            // streaming voice moves to its next buffer or wraps there).
-            auto window = reader.window();
-            double p = pos;
-            const bool pairs = currentStep > 0.0;
-#if defined(__x86_64__) && defined(__GNUC__)
-            const bool fourAtATime = pairs && context.masterSteady && four_frames::available();
-#endif
-            for (; pairs && j + 1 < context.frames; j += 2)
+            constexpr bool Moving = decltype(moving)::value;
+            // The steps of a chunk of frames when bend or vibrato move them;
+            // otherwise the note's one step for the whole stretch.
+            constexpr int kChunk = Moving ? 256 : 1 << 30;
+            double steps[Moving ? kChunk : 1]; // steps[j - chunkStart]: the step after frame j
+            int chunkStart = frame;
+            int chunkEnd = frame;
+            const auto stepAfter = [&](int j)
             {
+                if constexpr (Moving)
+                    return steps[j - chunkStart];
+                else
+                    return currentStep;
+            };
+
+            // One frame: false when it reached the sample's end (the run is over).
+            int result = -1;
+            const auto oneFrame = [&](int j)
+            {
+                const __m128 v = applyGains(readOne());
+                const float left = _mm_cvtss_f32(v);
+                const float right = _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)));
+                currentStep = stepAfter(j);
+                if (advance())
+                {
+                    result = endAt(j, left, right);
+                    return false;
+                }
+                // (left x master gain) x master pan, as in the general loop.
+                outLeft[j] += left * context.masterGain[j] * context.masterPanLeft[j];
+                outRight[j] += right * context.masterGain[j] * context.masterPanRight[j];
+                return true;
+            };
+
+            for (; chunkStart < context.frames; chunkStart = chunkEnd)
+            {
+                chunkEnd = context.frames - chunkStart > kChunk ? chunkStart + kChunk : context.frames;
+                // Every step positive: a later position is then a larger one.
+                bool positive = currentStep > 0.0;
+                if constexpr (Moving)
+                {
+                    if (stepEveryFrame)
+                        for (int j = chunkStart; j < chunkEnd; ++j)
+                            steps[j - chunkStart] =
+                                modulatedStep(baseStep, context.bend[j], glide, context.pitchModulation[j]);
+                    else
+                    {
+                        double next = currentStep;
+                        for (int j = chunkStart; j < chunkEnd; ++j)
+                        {
+                            if (context.bendMoving[j] != 0)
+                                next = modulatedStep(baseStep, context.bend[j], glide, context.pitchModulation[j]);
+                            steps[j - chunkStart] = next;
+                        }
+                    }
+                    positive = true;
+                    for (int j = 0; j < chunkEnd - chunkStart; ++j)
+                        positive = positive && steps[j] > 0.0;
+                }
+
+                int j = chunkStart;
+                if constexpr (WindowReader<Reader>)
+                {
+                    const __m128 steadyGain = _mm_set1_ps(context.masterGain[0]);
+                    const __m128 steadyPan = _mm_setr_ps(context.masterPanLeft[0], context.masterPanRight[0],
+                                                         context.masterPanLeft[0], context.masterPanRight[0]);
+                    // Two frames at a time while neither wraps nor ends: the later
+                    // position is the larger one, so one test covers both. The
+                    // bound also keeps positions in int64.
+                    const double limit = std::min({ loopUntilEnd ? loopEnd : sampleEnd, sampleEnd, 4.0e18 });
+                    // The window changes only where a frame is read on its own (a
+                    // streaming voice moves to its next buffer or wraps there).
+                    auto window = reader.window();
+                    double p = pos;
 #if defined(__x86_64__) && defined(__GNUC__)
-                if (fourAtATime && j + 3 < context.frames)
-                {
-                    four_frames::SettledVoice settled { p,
-                                                        currentStep,
-                                                        limit,
-                                                        envelope,
-                                                        gainLeft,
-                                                        gainRight,
-                                                        context.masterGain[0],
-                                                        context.masterPanLeft[0],
-                                                        context.masterPanRight[0] };
-                    const int reached =
-                        four_frames::render<Quality>(window, settled, j, context.frames, outLeft, outRight);
-                    if (reached != j)
-                    {
-                        p = settled.position;
-                        j = reached - 2; // the loop's step brings it back to reached
-                        continue;
-                    }
-                }
+                    const bool fourAtATime = positive && context.masterSteady && four_frames::available();
 #endif
-                const double second = p + currentStep;
-                const double third = second + currentStep;
-                if (p >= static_cast<double>(window.first) && third < limit)
-                {
-                    const auto i0 = static_cast<int64_t>(p);
-                    const auto i1 = static_cast<int64_t>(second);
-                    const auto w0 = static_cast<double>(i0);
-                    const auto w1 = static_cast<double>(i1);
-                    if (i1 <= window.last && p != w0 && second != w1)
+                    for (; positive && j + 1 < chunkEnd; j += 2)
                     {
-                        __m128 v = applyGains(interpolateTwo<Quality>(window, i0, static_cast<float>(p - w0), i1,
-                                                                      static_cast<float>(second - w1)));
-                        if (context.masterSteady)
-                            v = _mm_mul_ps(_mm_mul_ps(v, steadyGain), steadyPan);
-                        else
-                            v = _mm_mul_ps(
-                                _mm_mul_ps(v, _mm_setr_ps(context.masterGain[j], context.masterGain[j],
-                                                          context.masterGain[j + 1], context.masterGain[j + 1])),
-                                _mm_setr_ps(context.masterPanLeft[j], context.masterPanRight[j],
-                                            context.masterPanLeft[j + 1], context.masterPanRight[j + 1]));
-                        const __m128 lefts = _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 0, 2, 0));
-                        const __m128 rights = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 1, 3, 1));
-                        auto* l = reinterpret_cast<__m64*>(outLeft + j);
-                        auto* r = reinterpret_cast<__m64*>(outRight + j);
-                        _mm_storel_pi(l, _mm_add_ps(_mm_loadl_pi(_mm_setzero_ps(), l), lefts));
-                        _mm_storel_pi(r, _mm_add_ps(_mm_loadl_pi(_mm_setzero_ps(), r), rights));
-                        p = third;
-                        continue;
+#if defined(__x86_64__) && defined(__GNUC__)
+                        if (fourAtATime && j + 3 < chunkEnd)
+                        {
+                            four_frames::SettledVoice settled { p,
+                                                                currentStep,
+                                                                steps,
+                                                                chunkStart,
+                                                                limit,
+                                                                envelope,
+                                                                gainLeft,
+                                                                gainRight,
+                                                                context.masterGain[0],
+                                                                context.masterPanLeft[0],
+                                                                context.masterPanRight[0] };
+                            const int reached =
+                                four_frames::render<Quality, Moving>(window, settled, j, chunkEnd, outLeft, outRight);
+                            if (reached != j)
+                            {
+                                p = settled.position;
+                                j = reached - 2; // the loop's step brings it back to reached
+                                continue;
+                            }
+                        }
+#endif
+                        const double second = p + stepAfter(j);
+                        const double third = second + stepAfter(j + 1);
+                        if (p >= static_cast<double>(window.first) && third < limit)
+                        {
+                            const auto i0 = static_cast<int64_t>(p);
+                            const auto i1 = static_cast<int64_t>(second);
+                            const auto w0 = static_cast<double>(i0);
+                            const auto w1 = static_cast<double>(i1);
+                            if (i1 <= window.last && p != w0 && second != w1)
+                            {
+                                __m128 v = applyGains(interpolateTwo<Quality>(window, i0, static_cast<float>(p - w0),
+                                                                              i1, static_cast<float>(second - w1)));
+                                if (context.masterSteady)
+                                    v = _mm_mul_ps(_mm_mul_ps(v, steadyGain), steadyPan);
+                                else
+                                    v = _mm_mul_ps(
+                                        _mm_mul_ps(v,
+                                                   _mm_setr_ps(context.masterGain[j], context.masterGain[j],
+                                                               context.masterGain[j + 1], context.masterGain[j + 1])),
+                                        _mm_setr_ps(context.masterPanLeft[j], context.masterPanRight[j],
+                                                    context.masterPanLeft[j + 1], context.masterPanRight[j + 1]));
+                                const __m128 lefts = _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 0, 2, 0));
+                                const __m128 rights = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 1, 3, 1));
+                                auto* l = reinterpret_cast<__m64*>(outLeft + j);
+                                auto* r = reinterpret_cast<__m64*>(outRight + j);
+                                _mm_storel_pi(l, _mm_add_ps(_mm_loadl_pi(_mm_setzero_ps(), l), lefts));
+                                _mm_storel_pi(r, _mm_add_ps(_mm_loadl_pi(_mm_setzero_ps(), r), rights));
+                                p = third;
+                                continue;
+                            }
+                        }
+                        // Near the data's edges, on a whole frame, at a wrap or at
+                        // the end: this frame on its own.
+                        pos = p;
+                        if (!oneFrame(j))
+                            return result;
+                        p = pos;
+                        window = reader.window();
+                        --j;
                     }
+                    pos = p;
                 }
-                // Near the data's edges, on a whole frame, at a wrap or at
-                // the end: this frame on its own.
-                pos = p;
-                if (!oneFrame(j))
-                    return result;
-                p = pos;
-                window = reader.window();
-                --j;
+                for (; j < chunkEnd; ++j)
+                    if (!oneFrame(j))
+                        return result;
+                if constexpr (Moving)
+                    currentStep = steps[chunkEnd - 1 - chunkStart];
             }
-            pos = p;
-        }
-        for (; j < context.frames; ++j)
-            if (!oneFrame(j))
-                return result;
-        storeState();
-        return context.frames;
+            storeState();
+            return context.frames;
+        };
+        if (stepEveryFrame || !context.bendSteady)
+            return settledRun(std::true_type {});
+        return settledRun(std::false_type {});
     }
 #endif
 
@@ -321,11 +391,11 @@ int MVoice::renderRun(const Reader& reader, const FrameContext& context, int fra
                 glide = glideTarget;
             else
                 glide += glideStep;
-            currentStep = baseStep * context.bend[j] * glide * context.pitchModulation[j];
+            currentStep = modulatedStep(baseStep, context.bend[j], glide, context.pitchModulation[j]);
         }
         else if (stepEveryFrame || context.bendMoving[j] != 0)
         {
-            currentStep = baseStep * context.bend[j] * glide * context.pitchModulation[j];
+            currentStep = modulatedStep(baseStep, context.bend[j], glide, context.pitchModulation[j]);
         }
 
         if (advance())

@@ -1,5 +1,6 @@
 #include "engine/FourFrameKernel.h"
 #include "engine/MemoryFrameReader.h"
+#include "engine/VoiceRenderLoop.h"
 #include "support/EngineTestKit.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,10 @@
 
 using namespace engine_test;
 
-// A held note whose envelope, gains and pitch have settled is rendered by a
-// shorter loop than a note that is still changing. Both must give the values
-// of the frame-by-frame rules, bit for bit.
+// A held note whose envelope and gains have settled is rendered by a shorter
+// loop than a note that is still changing (its pitch may still move with
+// bend and vibrato). Both must give the values of the frame-by-frame rules,
+// bit for bit.
 
 namespace
 {
@@ -58,20 +60,23 @@ struct Case
     bool sixteenBit;
     bool stereo;
     int loopMode;
+    bool vibrato = false; // the pitch LFO moves every voice's step on every frame
 };
 
 // Held notes that settle (attack, decay to sustain), a bend that moves and
 // stops, a release, and a one-shot that runs off its end.
-Rendered renderScene(const Case& c, bool forceGeneralLoop)
+Rendered renderScene(const Case& c, bool settledLoops)
 {
     auto instrument = makeInstrument(c.sixteenBit, 8);
     InstrumentParams& p = instrument->params;
     p.resampleQuality = c.quality;
     p.volume = -3.0f;
-    // A positive LFO depth without a destination changes no value, but makes
-    // every voice recompute its step each frame: the general loop.
-    p.lfoDestination = 0;
-    p.lfoDepth = forceGeneralLoop ? 0.5f : 0.0f;
+    if (c.vibrato)
+    {
+        p.lfoDestination = 1;
+        p.lfoDepth = 0.5f;
+        p.lfoRate = 5.0f;
+    }
     instrument->updateInstrument();
 
     const auto left = sine(30000, 331.0, 44100.0, 0.6f);
@@ -95,28 +100,41 @@ Rendered renderScene(const Case& c, bool forceGeneralLoop)
     instrument->pushEventAt(0xE0, 0, 0, 80, 5000); // bend up, then steady
     noteOff(*instrument, 60, 0, 20000);
     noteOn(*instrument, 55, 127, 0, 26000);
-    return render(*instrument, 40000, 2, 256);
+    voice_detail::allowSettledLoops(settledLoops);
+    Rendered result = render(*instrument, 40000, 2, 256);
+    voice_detail::allowSettledLoops(true);
+    return result;
 }
 
 TEST(SettledVoiceRender, SettledLoopGivesTheValuesOfTheGeneralLoop)
 {
     const Case cases[] = {
-        { 0, true, true, kLoopUntilEnd },  { 1, true, true, kLoopUntilEnd },   { 2, true, true, kLoopUntilEnd },
-        { 0, false, true, kLoopUntilEnd }, { 1, false, true, kLoopUntilEnd },  { 2, false, true, kLoopUntilEnd },
-        { 2, true, false, kLoopUntilEnd }, { 1, false, false, kLoopUntilEnd }, { 2, true, true, kOneShot },
+        { 0, true, true, kLoopUntilEnd },
+        { 1, true, true, kLoopUntilEnd },
+        { 2, true, true, kLoopUntilEnd },
+        { 0, false, true, kLoopUntilEnd },
+        { 1, false, true, kLoopUntilEnd },
+        { 2, false, true, kLoopUntilEnd },
+        { 2, true, false, kLoopUntilEnd },
+        { 1, false, false, kLoopUntilEnd },
+        { 2, true, true, kOneShot },
         { 0, false, true, kOneShot },
+        { 2, true, true, kLoopUntilEnd, true },
+        { 0, false, true, kLoopUntilEnd, true },
+        { 1, true, false, kLoopUntilEnd, true },
+        { 2, false, true, kOneShot, true },
     };
     for (const Case& c : cases)
     {
-        const Rendered settled = renderScene(c, false);
-        const Rendered general = renderScene(c, true);
+        const Rendered settled = renderScene(c, true);
+        const Rendered general = renderScene(c, false);
         ASSERT_GT(peak(settled.left(), 10000, 20000), 0.05f);
         for (size_t ch = 0; ch < 2; ++ch)
             for (size_t i = 0; i < settled.channels[ch].size(); ++i)
                 ASSERT_TRUE(sameBits(settled.channels[ch][i], general.channels[ch][i]))
                     << "quality " << c.quality << (c.sixteenBit ? " int16" : " float")
-                    << (c.stereo ? " stereo" : " mono") << " loop mode " << c.loopMode << " channel " << ch << " frame "
-                    << i;
+                    << (c.stereo ? " stereo" : " mono") << " loop mode " << c.loopMode << (c.vibrato ? " vibrato" : "")
+                    << " channel " << ch << " frame " << i;
     }
 }
 
@@ -128,16 +146,14 @@ TEST(SettledVoiceRender, FourFrameLoopGivesTheValuesOfTheTwoFrameLoop)
     if (!four_frames::available())
         GTEST_SKIP() << "no AVX2 on this processor";
     const Case cases[] = {
-        { 0, true, true, kLoopUntilEnd },
-        { 1, false, true, kLoopUntilEnd },
-        { 2, true, true, kLoopUntilEnd },
-        { 2, false, true, kOneShot },
+        { 0, true, true, kLoopUntilEnd }, { 1, false, true, kLoopUntilEnd },      { 2, true, true, kLoopUntilEnd },
+        { 2, false, true, kOneShot },     { 2, true, true, kLoopUntilEnd, true },
     };
     for (const Case& c : cases)
     {
-        const Rendered wide = renderScene(c, false);
+        const Rendered wide = renderScene(c, true);
         four_frames::allow(false);
-        const Rendered narrow = renderScene(c, false);
+        const Rendered narrow = renderScene(c, true);
         four_frames::allow(true);
         for (size_t ch = 0; ch < 2; ++ch)
             for (size_t i = 0; i < wide.channels[ch].size(); ++i)

@@ -1,9 +1,8 @@
 // Cost of MInstrument::render per voice-frame: every voice of the pool plays
 // a looped sample held in memory, for each interpolator, 16-bit and float
-// data, at 32, 128 and 256 voices; dry (held notes take the settled-note
-// loops), with filter and reverb, and with vibrato (the pitch LFO moves
-// every voice's step on every frame, so every frame takes the general loop).
-// Reports voice-frames per second.
+// data, stereo and mono, at 32, 128 and 256 voices; dry, with filter and
+// reverb, and with vibrato (the pitch LFO moves every voice's step on every
+// frame). Reports voice-frames per second and nanoseconds per voice-frame.
 
 #include "BenchRender.h"
 #include "engine/MEngine.h"
@@ -27,6 +26,7 @@ constexpr int kSampleFrames = 441000; // ten seconds of stereo
 class BenchSource : public MSoundFile
 {
 public:
+    explicit BenchSource(int channels) : channelCount(channels) {}
     bool open(const std::string&, std::FILE*, uint64_t) override { return true; }
     void reopen() override {}
     void close() override {}
@@ -35,7 +35,7 @@ public:
     void seek(uint64_t) override {}
     bool isOpen() const override { return true; }
     int sampleRate() const override { return 44100; }
-    int channels() const override { return 2; }
+    int channels() const override { return channelCount; }
     uint64_t frameCount() const override { return kSampleFrames; }
     uint64_t dataSize() const override { return 0; }
     int bytesPerSample() const override { return 2; }
@@ -45,6 +45,9 @@ public:
     uint64_t loopStartFrame() const override { return 1000; }
     uint64_t loopEndFrame() const override { return kSampleFrames - 1000; }
     int8_t rootNote() const override { return 60; }
+
+private:
+    int channelCount;
 };
 
 enum class Treatment
@@ -54,7 +57,8 @@ enum class Treatment
     vibrato
 };
 
-std::unique_ptr<MInstrument> makePlayingInstrument(int quality, bool sixteenBit, Treatment treatment, int voices)
+std::unique_ptr<MInstrument> makePlayingInstrument(int quality, bool sixteenBit, bool mono, Treatment treatment,
+                                                   int voices)
 {
     auto instrument = std::make_unique<MInstrument>();
     InstrumentParams& p = instrument->params;
@@ -71,6 +75,7 @@ std::unique_ptr<MInstrument> makePlayingInstrument(int quality, bool sixteenBit,
     }
     if (treatment == Treatment::vibrato)
     {
+        p.lfoDestination = 1; // pitch
         p.lfoDepth = 0.5f;
         p.lfoRate = 5.0f;
     }
@@ -79,8 +84,8 @@ std::unique_ptr<MInstrument> makePlayingInstrument(int quality, bool sixteenBit,
     instrument->updateInstrument();
 
     auto sample = std::make_unique<MSample>(instrument.get());
-    sample->source = std::make_unique<BenchSource>();
-    sample->mono = false;
+    sample->source = std::make_unique<BenchSource>(mono ? 1 : 2);
+    sample->mono = mono;
     sample->loaded = true;
     for (int i = 0; i < kSampleFrames; ++i)
     {
@@ -90,12 +95,14 @@ std::unique_ptr<MInstrument> makePlayingInstrument(int quality, bool sixteenBit,
         if (sixteenBit)
         {
             sample->data16.push_back(static_cast<int16_t>(l * 32767.0f));
-            sample->data16.push_back(static_cast<int16_t>(r * 32767.0f));
+            if (!mono)
+                sample->data16.push_back(static_cast<int16_t>(r * 32767.0f));
         }
         else
         {
             sample->dataFloat.push_back(l);
-            sample->dataFloat.push_back(r);
+            if (!mono)
+                sample->dataFloat.push_back(r);
         }
     }
     SampleParams& s = sample->params;
@@ -112,22 +119,24 @@ void renderCost(benchmark::State& state)
 {
     const int quality = static_cast<int>(state.range(0));
     const bool sixteenBit = state.range(1) != 0;
-    const auto treatment = static_cast<Treatment>(state.range(2));
-    const int voices = static_cast<int>(state.range(3));
-    auto instrument = makePlayingInstrument(quality, sixteenBit, treatment, voices);
+    const bool mono = state.range(2) == 1;
+    const auto treatment = static_cast<Treatment>(state.range(3));
+    const int voices = static_cast<int>(state.range(4));
+    auto instrument = makePlayingInstrument(quality, sixteenBit, mono, treatment, voices);
 
     if (!renderPlayingVoices(state, *instrument, voices, kBlock))
         return;
     static const char* const kQualities[] = { "linear", "hermite", "optimal" };
     static const char* const kTreatments[] = { "/dry", "/fx", "/vibrato" };
     state.SetLabel(std::string(kQualities[quality]) + (sixteenBit ? "/int16" : "/float") +
-                   kTreatments[static_cast<int>(treatment)] + "/" + std::to_string(voices) + "v");
+                   (mono ? "/mono" : "/stereo") + kTreatments[static_cast<int>(treatment)] + "/" +
+                   std::to_string(voices) + "v");
 }
 } // namespace
 
 BENCHMARK(renderCost)
-    ->ArgNames({ "interp", "int16", "treatment", "voices" })
-    ->ArgsProduct({ { 0, 1, 2 }, { 1, 0 }, { 0, 1, 2 }, { 32, 128, 256 } })
+    ->ArgNames({ "interp", "int16", "channels", "treatment", "voices" })
+    ->ArgsProduct({ { 0, 1, 2 }, { 1, 0 }, { 2, 1 }, { 0, 1, 2 }, { 32, 128, 256 } })
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

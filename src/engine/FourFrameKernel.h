@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/MemoryFrameReader.h"
+#include "engine/SettledVoice.h"
 
 #include <cstdint>
 #include <type_traits>
@@ -20,17 +21,7 @@ bool available();
 // while another thread renders.
 void allow(bool allow);
 
-struct SettledVoice
-{
-    double position;
-    double step;         // the step of every frame, unless Moving
-    const double* steps; // with Moving: steps[j - firstFrame] is the step after frame j
-    int firstFrame;
-    double limit; // positions from here on wrap or end: not handled here
-    float envelope;
-    double gainLeft, gainRight;
-    float masterGain, masterPanLeft, masterPanRight;
-};
+using SettledVoice = ::SettledVoice;
 
 template <int Quality>
 __attribute__((target("avx2"))) inline __m256 interpolate8(__m256 x, __m256 ym1, __m256 y0, __m256 y1, __m256 y2)
@@ -86,7 +77,7 @@ template <typename T> __attribute__((target("avx2"))) inline __m256 loadFourFram
 // at once stay inside the window, off whole frames and before any wrap or
 // end. Returns the first frame it did not render; v.position is that frame's.
 template <int Quality, bool Moving, typename T>
-__attribute__((target("avx2"))) int render(const StereoWindow<T>& window, SettledVoice& v, int j, int frames,
+__attribute__((target("avx2"))) int render(const FrameWindow<T, 2>& window, SettledVoice& v, int j, int frames,
                                            float* outLeft, float* outRight)
 {
     const __m256 envelope = _mm256_set1_ps(v.envelope);
@@ -94,34 +85,22 @@ __attribute__((target("avx2"))) int render(const StereoWindow<T>& window, Settle
     const __m256 masterGain = _mm256_set1_ps(v.masterGain);
     const __m256 masterPan = _mm256_setr_ps(v.masterPanLeft, v.masterPanRight, v.masterPanLeft, v.masterPanRight,
                                             v.masterPanLeft, v.masterPanRight, v.masterPanLeft, v.masterPanRight);
-    const auto first = static_cast<double>(window.first);
     double p = v.position;
     for (; j + 3 < frames; j += 4)
     {
-        double step[4] = { v.step, v.step, v.step, v.step };
-        if constexpr (Moving)
-            for (int k = 0; k < 4; ++k)
-                step[k] = v.steps[j - v.firstFrame + k];
-        const double p1 = p + step[0], p2 = p1 + step[1], p3 = p2 + step[2], p4 = p3 + step[3];
-        if (!(p >= first && p4 < v.limit))
+        SettledVoice::FourReads r;
+        if (!v.fourReads<Moving>(p, j, window.first, window.last, r))
             break;
-        const auto i0 = static_cast<int64_t>(p), i1 = static_cast<int64_t>(p1);
-        const auto i2 = static_cast<int64_t>(p2), i3 = static_cast<int64_t>(p3);
-        const auto w0 = static_cast<double>(i0), w1 = static_cast<double>(i1);
-        const auto w2 = static_cast<double>(i2), w3 = static_cast<double>(i3);
-        if (i3 > window.last || p == w0 || p1 == w1 || p2 == w2 || p3 == w3)
-            break;
-        const __m256 f0 = loadFourFrames(window.at(i0));
-        const __m256 f1 = loadFourFrames(window.at(i1));
-        const __m256 f2 = loadFourFrames(window.at(i2));
-        const __m256 f3 = loadFourFrames(window.at(i3));
+        const __m256 f0 = loadFourFrames(window.at(r.index[0]));
+        const __m256 f1 = loadFourFrames(window.at(r.index[1]));
+        const __m256 f2 = loadFourFrames(window.at(r.index[2]));
+        const __m256 f3 = loadFourFrames(window.at(r.index[3]));
         // Lanes (frame 0, frame 1 | frame 2, frame 3), left and right each.
         const __m256d a02 = _mm256_castps_pd(_mm256_permute2f128_ps(f0, f2, 0x20));
         const __m256d b02 = _mm256_castps_pd(_mm256_permute2f128_ps(f0, f2, 0x31));
         const __m256d a13 = _mm256_castps_pd(_mm256_permute2f128_ps(f1, f3, 0x20));
         const __m256d b13 = _mm256_castps_pd(_mm256_permute2f128_ps(f1, f3, 0x31));
-        const auto x0 = static_cast<float>(p - w0), x1 = static_cast<float>(p1 - w1);
-        const auto x2 = static_cast<float>(p2 - w2), x3 = static_cast<float>(p3 - w3);
+        const float x0 = r.fraction[0], x1 = r.fraction[1], x2 = r.fraction[2], x3 = r.fraction[3];
         __m256 out = interpolate8<Quality>(
             _mm256_setr_ps(x0, x0, x1, x1, x2, x2, x3, x3), _mm256_castpd_ps(_mm256_unpacklo_pd(a02, a13)),
             _mm256_castpd_ps(_mm256_unpackhi_pd(a02, a13)), _mm256_castpd_ps(_mm256_unpacklo_pd(b02, b13)),
@@ -138,7 +117,7 @@ __attribute__((target("avx2"))) int render(const StereoWindow<T>& window, Settle
                       _mm_add_ps(_mm_loadu_ps(outLeft + j), _mm256_castps256_ps128(_mm256_castpd_ps(lefts))));
         _mm_storeu_ps(outRight + j,
                       _mm_add_ps(_mm_loadu_ps(outRight + j), _mm256_castps256_ps128(_mm256_castpd_ps(rights))));
-        p = p4;
+        p = r.next;
     }
     v.position = p;
     return j;

@@ -145,21 +145,38 @@ template <int Quality> inline __m128 interpolateLanes(__m128 x, __m128 ym1, __m1
 }
 #endif
 
-// A run of stereo frames the vector loops read directly: frames first - 1 to
-// last + 2 lie one after another from origin on, so each frame i with
-// first <= i <= last has the frame before it and two after it at hand. Frame
-// indexes are the play position's (trunc(position)); a voice reading from
-// memory has origin at frame 0, a streaming voice at its buffer's first frame.
-// Empty when last < first.
-template <typename T> struct StereoWindow
+// A run of frames the vector loops read directly: frames first - 1 to
+// last + 2 lie one after another from origin on (Channels values each), so
+// each frame i with first <= i <= last has the frame before it and two after
+// it at hand. Frame indexes are the play position's (trunc(position)); a
+// voice reading from memory has origin at frame 0, a streaming voice at its
+// buffer's first frame. Empty when last < first.
+template <typename T, int Channels> struct FrameWindow
 {
+    static constexpr int channels = Channels;
     const T* origin = nullptr;
     int64_t first = 1;
     int64_t last = 0;
 
     // Frame i - 1, the first of the four frames interpolated for frame i.
-    const T* at(int64_t i) const { return origin + (i - first) * 2; }
+    const T* at(int64_t i) const { return origin + (i - first) * Channels; }
 };
+
+#if defined(__SSE2__)
+// Four consecutive stored values from p in one register, int16 scaled by
+// 1/32768 as a frame reader scales them.
+template <typename T> inline __m128 loadFourValues(const T* p)
+{
+    if constexpr (std::is_same_v<T, int16_t>)
+    {
+        const __m128i packed = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+        return _mm_mul_ps(_mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(packed, packed), 16)),
+                          _mm_set1_ps(1.0f / 32768.0f));
+    }
+    else
+        return _mm_loadu_ps(p);
+}
+#endif
 
 // Reads frames of a sample held whole in memory: interleaved int16 (scaled by
 // 1/32768) or float, one or two channels. Indexes past the last frame read the
@@ -182,18 +199,11 @@ template <typename T, int Channels> struct MemoryFrameReader
     // frames each, scaled like value().
     static __m128 loadFirstPair(const T* p)
     {
-        if constexpr (std::is_same_v<T, int16_t>)
-        {
-            const __m128i packed = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-            return _mm_mul_ps(_mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(packed, packed), 16)),
-                              _mm_set1_ps(1.0f / 32768.0f));
-        }
-        else
-            return _mm_loadu_ps(p);
+        return loadFourValues(p);
     }
     static __m128 loadSecondPair(const T* p)
     {
-        return loadFirstPair(p + 4);
+        return loadFourValues(p + 4);
     }
 #endif
     // The voice's loop wrap needs nothing here: positions are source frames.
@@ -288,9 +298,9 @@ template <typename T, int Channels> struct MemoryFrameReader
     }
 #endif
 
-    // The frames the pair and four-frame loops may read: every frame but the
-    // first and the last two.
-    StereoWindow<T> window() const requires(Channels == 2)
+    // The frames the vector loops may read: every frame but the first and
+    // the last two.
+    FrameWindow<T, Channels> window() const
     {
         return { data, 1, lastFrame - 2 };
     }
@@ -301,7 +311,7 @@ template <typename T, int Channels> struct MemoryFrameReader
 // frames: left and right of the first in lanes 0 and 1, of the second in 2
 // and 3.
 template <int Quality, typename T>
-inline __m128 interpolateTwo(const StereoWindow<T>& window, int64_t first, float firstFraction, int64_t second,
+inline __m128 interpolateTwo(const FrameWindow<T, 2>& window, int64_t first, float firstFraction, int64_t second,
                              float secondFraction)
 {
     using Reader = MemoryFrameReader<T, 2>;

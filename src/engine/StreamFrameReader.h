@@ -64,7 +64,7 @@ template <typename T, int Channels> struct StreamFrameReader
     // buffer's frame q is stream frame slotBegin + q, which a play position
     // reaches at trunc(position) = slotBegin - offset + q. Empty while the
     // slot's buffer is not filled.
-    StereoWindow<T> window() const requires(Channels == 2)
+    FrameWindow<T, Channels> window() const
     {
         const MDSVoice::Cursor& c = voice->cursor;
         if (c.current == nullptr || c.currentFrames < 4)

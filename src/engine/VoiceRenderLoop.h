@@ -2,6 +2,7 @@
 
 #include "engine/FourFrameKernel.h"
 #include "engine/MVoice.h"
+#include "engine/MonoFrameKernel.h"
 #include "model/MGroup.h"
 #include "model/MSample.h"
 
@@ -105,6 +106,37 @@ concept WindowReader = requires(const Reader& r)
 {
     r.window();
 };
+
+// Four frames of a settled note at once: AVX2 for stereo (where the
+// processor has it), SSE2 for mono.
+inline bool fourFramesAvailable(int channels)
+{
+    if (channels == 1)
+        return true;
+#if defined(__x86_64__) && defined(__GNUC__)
+    return four_frames::available();
+#else
+    return false;
+#endif
+}
+
+template <int Quality, bool Moving, typename T>
+int renderFourFrames(const FrameWindow<T, 2>& window, SettledVoice& v, int j, int frames, float* outLeft,
+                     float* outRight)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    return four_frames::render<Quality, Moving>(window, v, j, frames, outLeft, outRight);
+#else
+    return j;
+#endif
+}
+
+template <int Quality, bool Moving, typename T>
+int renderFourFrames(const FrameWindow<T, 1>& window, SettledVoice& v, int j, int frames, float* outLeft,
+                     float* outRight)
+{
+    return mono_frames::render<Quality, Moving>(window, v, j, frames, outLeft, outRight);
+}
 #endif
 } // namespace voice_detail
 
@@ -280,28 +312,26 @@ int MVoice::renderRun(const Reader& reader, const FrameContext& context, int fra
                     // The window changes only where a frame is read on its own (a
                     // streaming voice moves to its next buffer or wraps there).
                     auto window = reader.window();
+                    constexpr int kChannels = decltype(window)::channels;
                     double p = pos;
-#if defined(__x86_64__) && defined(__GNUC__)
-                    const bool fourAtATime = positive && context.masterSteady && four_frames::available();
-#endif
+                    const bool fourAtATime = positive && context.masterSteady && fourFramesAvailable(kChannels);
                     for (; positive && j + 1 < chunkEnd; j += 2)
                     {
-#if defined(__x86_64__) && defined(__GNUC__)
                         if (fourAtATime && j + 3 < chunkEnd)
                         {
-                            four_frames::SettledVoice settled { p,
-                                                                currentStep,
-                                                                steps,
-                                                                chunkStart,
-                                                                limit,
-                                                                envelope,
-                                                                gainLeft,
-                                                                gainRight,
-                                                                context.masterGain[0],
-                                                                context.masterPanLeft[0],
-                                                                context.masterPanRight[0] };
+                            SettledVoice settled { p,
+                                                   currentStep,
+                                                   steps,
+                                                   chunkStart,
+                                                   limit,
+                                                   envelope,
+                                                   gainLeft,
+                                                   gainRight,
+                                                   context.masterGain[0],
+                                                   context.masterPanLeft[0],
+                                                   context.masterPanRight[0] };
                             const int reached =
-                                four_frames::render<Quality, Moving>(window, settled, j, chunkEnd, outLeft, outRight);
+                                renderFourFrames<Quality, Moving>(window, settled, j, chunkEnd, outLeft, outRight);
                             if (reached != j)
                             {
                                 p = settled.position;
@@ -309,36 +339,38 @@ int MVoice::renderRun(const Reader& reader, const FrameContext& context, int fra
                                 continue;
                             }
                         }
-#endif
-                        const double second = p + stepAfter(j);
-                        const double third = second + stepAfter(j + 1);
-                        if (p >= static_cast<double>(window.first) && third < limit)
+                        if constexpr (kChannels == 2)
                         {
-                            const auto i0 = static_cast<int64_t>(p);
-                            const auto i1 = static_cast<int64_t>(second);
-                            const auto w0 = static_cast<double>(i0);
-                            const auto w1 = static_cast<double>(i1);
-                            if (i1 <= window.last && p != w0 && second != w1)
+                            const double second = p + stepAfter(j);
+                            const double third = second + stepAfter(j + 1);
+                            if (p >= static_cast<double>(window.first) && third < limit)
                             {
-                                __m128 v = applyGains(interpolateTwo<Quality>(window, i0, static_cast<float>(p - w0),
-                                                                              i1, static_cast<float>(second - w1)));
-                                if (context.masterSteady)
-                                    v = _mm_mul_ps(_mm_mul_ps(v, steadyGain), steadyPan);
-                                else
-                                    v = _mm_mul_ps(
-                                        _mm_mul_ps(v,
-                                                   _mm_setr_ps(context.masterGain[j], context.masterGain[j],
-                                                               context.masterGain[j + 1], context.masterGain[j + 1])),
-                                        _mm_setr_ps(context.masterPanLeft[j], context.masterPanRight[j],
-                                                    context.masterPanLeft[j + 1], context.masterPanRight[j + 1]));
-                                const __m128 lefts = _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 0, 2, 0));
-                                const __m128 rights = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 1, 3, 1));
-                                auto* l = reinterpret_cast<__m64*>(outLeft + j);
-                                auto* r = reinterpret_cast<__m64*>(outRight + j);
-                                _mm_storel_pi(l, _mm_add_ps(_mm_loadl_pi(_mm_setzero_ps(), l), lefts));
-                                _mm_storel_pi(r, _mm_add_ps(_mm_loadl_pi(_mm_setzero_ps(), r), rights));
-                                p = third;
-                                continue;
+                                const auto i0 = static_cast<int64_t>(p);
+                                const auto i1 = static_cast<int64_t>(second);
+                                const auto w0 = static_cast<double>(i0);
+                                const auto w1 = static_cast<double>(i1);
+                                if (i1 <= window.last && p != w0 && second != w1)
+                                {
+                                    __m128 v = applyGains(interpolateTwo<Quality>(
+                                        window, i0, static_cast<float>(p - w0), i1, static_cast<float>(second - w1)));
+                                    if (context.masterSteady)
+                                        v = _mm_mul_ps(_mm_mul_ps(v, steadyGain), steadyPan);
+                                    else
+                                        v = _mm_mul_ps(
+                                            _mm_mul_ps(v, _mm_setr_ps(context.masterGain[j], context.masterGain[j],
+                                                                      context.masterGain[j + 1],
+                                                                      context.masterGain[j + 1])),
+                                            _mm_setr_ps(context.masterPanLeft[j], context.masterPanRight[j],
+                                                        context.masterPanLeft[j + 1], context.masterPanRight[j + 1]));
+                                    const __m128 lefts = _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 0, 2, 0));
+                                    const __m128 rights = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 1, 3, 1));
+                                    auto* l = reinterpret_cast<__m64*>(outLeft + j);
+                                    auto* r = reinterpret_cast<__m64*>(outRight + j);
+                                    _mm_storel_pi(l, _mm_add_ps(_mm_loadl_pi(_mm_setzero_ps(), l), lefts));
+                                    _mm_storel_pi(r, _mm_add_ps(_mm_loadl_pi(_mm_setzero_ps(), r), rights));
+                                    p = third;
+                                    continue;
+                                }
                             }
                         }
                         // Near the data's edges, on a whole frame, at a wrap or at

@@ -87,6 +87,28 @@ inline double modulatedStep(double baseStep, float bend, float glide, float pitc
     return baseStep * bend * glide * pitchModulation;
 }
 
+// The steps after frames first to end - 1 into steps[0] onwards, as the
+// general loop takes them: every frame's with vibrato, otherwise a new one
+// only where the bend moves. True when every step is positive.
+inline bool fillSteps(double* steps, int first, int end, double current, double baseStep, float glide,
+                      const FrameContext& context)
+{
+    if (context.lfoDepthPositive)
+        for (int j = first; j < end; ++j)
+            steps[j - first] = modulatedStep(baseStep, context.bend[j], glide, context.pitchModulation[j]);
+    else
+        for (int j = first; j < end; ++j)
+        {
+            if (context.bendMoving[j] != 0)
+                current = modulatedStep(baseStep, context.bend[j], glide, context.pitchModulation[j]);
+            steps[j - first] = current;
+        }
+    bool positive = true;
+    for (int j = 0; j < end - first; ++j)
+        positive = positive && steps[j] > 0.0;
+    return positive;
+}
+
 // Tests compare the settled-note loops with the general loop by turning them
 // off; not for use while another thread renders.
 bool settledLoopsAllowed();
@@ -279,25 +301,7 @@ int MVoice::renderRun(const Reader& reader, const FrameContext& context, int fra
                 // Every step positive: a later position is then a larger one.
                 bool positive = currentStep > 0.0;
                 if constexpr (Moving)
-                {
-                    if (stepEveryFrame)
-                        for (int j = chunkStart; j < chunkEnd; ++j)
-                            steps[j - chunkStart] =
-                                modulatedStep(baseStep, context.bend[j], glide, context.pitchModulation[j]);
-                    else
-                    {
-                        double next = currentStep;
-                        for (int j = chunkStart; j < chunkEnd; ++j)
-                        {
-                            if (context.bendMoving[j] != 0)
-                                next = modulatedStep(baseStep, context.bend[j], glide, context.pitchModulation[j]);
-                            steps[j - chunkStart] = next;
-                        }
-                    }
-                    positive = true;
-                    for (int j = 0; j < chunkEnd - chunkStart; ++j)
-                        positive = positive && steps[j] > 0.0;
-                }
+                    positive = fillSteps(steps, chunkStart, chunkEnd, currentStep, baseStep, glide, context);
 
                 int j = chunkStart;
                 if constexpr (WindowReader<Reader>)

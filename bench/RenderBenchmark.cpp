@@ -1,8 +1,9 @@
 // Cost of MInstrument::render per voice-frame: every voice of the pool plays
 // a looped sample held in memory, for each interpolator, 16-bit and float
 // data, stereo and mono, at 32, 128 and 256 voices; dry, with filter and
-// reverb, and with vibrato (the pitch LFO moves every voice's step on every
-// frame). Reports voice-frames per second and nanoseconds per voice-frame.
+// reverb, with vibrato (the pitch LFO moves every voice's step on every
+// frame), and decaying (the envelope moves the level on every frame). Reports voice-frames per second and nanoseconds
+// per voice-frame.
 
 #include "BenchRender.h"
 #include "engine/MEngine.h"
@@ -54,7 +55,8 @@ enum class Treatment
 {
     dry,
     filterAndReverb,
-    vibrato
+    vibrato,
+    decaying // the envelope's decay moves the level on every frame
 };
 
 std::unique_ptr<MInstrument> makePlayingInstrument(int quality, bool sixteenBit, bool mono, Treatment treatment,
@@ -111,6 +113,11 @@ std::unique_ptr<MInstrument> makePlayingInstrument(int quality, bool sixteenBit,
     s.sampleEnd = kSampleFrames - 1;
     s.loopStart = 1000;
     s.loopEnd = kSampleFrames - 1000;
+    if (treatment == Treatment::decaying)
+    {
+        s.decayTime = 8000.0f;
+        s.sustainLevel = -30.0f;
+    }
     startNotesOn(*instrument, std::move(sample), voices, kBlock);
     return instrument;
 }
@@ -127,7 +134,7 @@ void renderCost(benchmark::State& state)
     if (!renderPlayingVoices(state, *instrument, voices, kBlock))
         return;
     static const char* const kQualities[] = { "linear", "hermite", "optimal" };
-    static const char* const kTreatments[] = { "/dry", "/fx", "/vibrato" };
+    static const char* const kTreatments[] = { "/dry", "/fx", "/vibrato", "/decaying" };
     state.SetLabel(std::string(kQualities[quality]) + (sixteenBit ? "/int16" : "/float") +
                    (mono ? "/mono" : "/stereo") + kTreatments[static_cast<int>(treatment)] + "/" +
                    std::to_string(voices) + "v");
@@ -136,7 +143,7 @@ void renderCost(benchmark::State& state)
 
 BENCHMARK(renderCost)
     ->ArgNames({ "interp", "int16", "channels", "treatment", "voices" })
-    ->ArgsProduct({ { 0, 1, 2 }, { 1, 0 }, { 2, 1 }, { 0, 1, 2 }, { 32, 128, 256 } })
+    ->ArgsProduct({ { 0, 1, 2 }, { 1, 0 }, { 2, 1 }, { 0, 1, 2, 3 }, { 32, 128, 256 } })
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -76,11 +76,11 @@ template <typename T> __attribute__((target("avx2"))) inline __m256 loadFourFram
 // Renders frames j, j + 4, ... of a settled stereo voice while four frames
 // at once stay inside the window, off whole frames and before any wrap or
 // end. Returns the first frame it did not render; v.position is that frame's.
-template <int Quality, bool Moving, typename T>
+template <int Quality, bool Moving, bool Fading, typename T>
 __attribute__((target("avx2"))) int render(const FrameWindow<T, 2>& window, SettledVoice& v, int j, int frames,
                                            float* outLeft, float* outRight)
 {
-    const __m256 envelope = _mm256_set1_ps(v.envelope);
+    const __m256 steadyEnvelope = _mm256_set1_ps(v.envelope);
     const __m256d gains = _mm256_setr_pd(v.gainLeft, v.gainRight, v.gainLeft, v.gainRight);
     const __m256 masterGain = _mm256_set1_ps(v.masterGain);
     const __m256 masterPan = _mm256_setr_ps(v.masterPanLeft, v.masterPanRight, v.masterPanLeft, v.masterPanRight,
@@ -105,6 +105,13 @@ __attribute__((target("avx2"))) int render(const FrameWindow<T, 2>& window, Sett
             _mm256_setr_ps(x0, x0, x1, x1, x2, x2, x3, x3), _mm256_castpd_ps(_mm256_unpacklo_pd(a02, a13)),
             _mm256_castpd_ps(_mm256_unpackhi_pd(a02, a13)), _mm256_castpd_ps(_mm256_unpacklo_pd(b02, b13)),
             _mm256_castpd_ps(_mm256_unpackhi_pd(b02, b13)));
+        __m256 envelope = steadyEnvelope;
+        if constexpr (Fading)
+        {
+            float e[4];
+            v.levelsFrom<true>(j, e);
+            envelope = _mm256_setr_ps(e[0], e[0], e[1], e[1], e[2], e[2], e[3], e[3]);
+        }
         out = _mm256_mul_ps(out, envelope);
         const __m128 first = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(out)), gains));
         const __m128 second = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(out, 1)), gains));

@@ -29,10 +29,10 @@ inline __m128 timesGain(__m128 v, __m128d gain)
 // Renders frames j, j + 4, ... of a settled mono voice while four frames at
 // once stay inside the window, off whole frames and before any wrap or end.
 // Returns the first frame it did not render; v.position is that frame's.
-template <int Quality, bool Moving, typename T>
+template <int Quality, bool Moving, bool Fading, typename T>
 int render(const FrameWindow<T, 1>& window, SettledVoice& v, int j, int frames, float* outLeft, float* outRight)
 {
-    const __m128 envelope = _mm_set1_ps(v.envelope);
+    const __m128 steadyEnvelope = _mm_set1_ps(v.envelope);
     const __m128d gainLeft = _mm_set1_pd(v.gainLeft);
     const __m128d gainRight = _mm_set1_pd(v.gainRight);
     const __m128 masterGain = _mm_set1_ps(v.masterGain);
@@ -52,6 +52,13 @@ int render(const FrameWindow<T, 1>& window, SettledVoice& v, int j, int frames, 
         __m128 y2 = loadFourValues(window.at(r.index[3]));
         _MM_TRANSPOSE4_PS(ym1, y0, y1, y2);
         const __m128 x = _mm_setr_ps(r.fraction[0], r.fraction[1], r.fraction[2], r.fraction[3]);
+        __m128 envelope = steadyEnvelope;
+        if constexpr (Fading)
+        {
+            float e[4];
+            v.levelsFrom<true>(j, e);
+            envelope = _mm_setr_ps(e[0], e[1], e[2], e[3]);
+        }
         const __m128 value = _mm_mul_ps(interpolateLanes<Quality>(x, ym1, y0, y1, y2), envelope);
         const __m128 left = _mm_mul_ps(_mm_mul_ps(timesGain(value, gainLeft), masterGain), panLeft);
         const __m128 right = _mm_mul_ps(_mm_mul_ps(timesGain(value, gainRight), masterGain), panRight);

@@ -2,19 +2,27 @@
 
 #include <cstdint>
 
-// What the multi-frame loops of a settled note need: envelope and gains stay
-// as they are, the step is one for every frame or given per frame, and the
-// master gain and pan are steady over the stretch.
+// What the multi-frame loops of a note need: the gains stay as they are, the
+// envelope level and the step are one for every frame or given per frame,
+// and the master gain and pan are steady over the stretch.
 struct SettledVoice
 {
     double position;
     double step;         // the step of every frame, unless the loop is told the steps move
     const double* steps; // when they move: steps[j - firstFrame] is the step after frame j
     int firstFrame;
-    double limit; // positions from here on wrap or end: not handled here
-    float envelope;
+    double limit;        // positions from here on wrap or end: not handled here
+    float envelope;      // the level of every frame, unless the loop is told the level moves
+    const float* levels; // when it moves: levels[j - firstFrame] is the level of frame j
     double gainLeft, gainRight;
     float masterGain, masterPanLeft, masterPanRight;
+
+    // The levels of frames j to j + 3.
+    template <bool Fading> void levelsFrom(int j, float (&four)[4]) const
+    {
+        for (int k = 0; k < 4; ++k)
+            four[k] = Fading ? levels[j - firstFrame + k] : envelope;
+    }
 
     // Where four frames read: the whole frame index and the fraction of
     // each, and the position after the fourth.

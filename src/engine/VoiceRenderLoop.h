@@ -109,6 +109,30 @@ inline bool fillSteps(double* steps, int first, int end, double current, double 
     return positive;
 }
 
+// The envelope levels of the next frames into levels[0] onwards (and
+// whether the attack still runs after each), as the general loop steps
+// them, leaving level and attacking as they stand after the last. Stops
+// before a frame whose release reaches zero; returns the frames filled.
+inline int fillLevels(float* levels, bool* attackingAfter, int frames, float& level, bool& attacking, bool releasing,
+                      const EnvelopeRates& rates)
+{
+    float current = level;
+    bool stillAttacking = attacking;
+    int k = 0;
+    for (; k < frames; ++k)
+    {
+        float next = current;
+        bool nextAttacking = stillAttacking;
+        if (!envelopeStep(next, nextAttacking, releasing, rates))
+            break;
+        levels[k] = current = next;
+        attackingAfter[k] = stillAttacking = nextAttacking;
+    }
+    level = current;
+    attacking = stillAttacking;
+    return k;
+}
+
 // Tests compare the settled-note loops with the general loop by turning them
 // off; not for use while another thread renders.
 bool settledLoopsAllowed();
@@ -142,22 +166,22 @@ inline bool fourFramesAvailable(int channels)
 #endif
 }
 
-template <int Quality, bool Moving, typename T>
+template <int Quality, bool Moving, bool Fading, typename T>
 int renderFourFrames(const FrameWindow<T, 2>& window, SettledVoice& v, int j, int frames, float* outLeft,
                      float* outRight)
 {
 #if defined(__x86_64__) && defined(__GNUC__)
-    return four_frames::render<Quality, Moving>(window, v, j, frames, outLeft, outRight);
+    return four_frames::render<Quality, Moving, Fading>(window, v, j, frames, outLeft, outRight);
 #else
     return j;
 #endif
 }
 
-template <int Quality, bool Moving, typename T>
+template <int Quality, bool Moving, bool Fading, typename T>
 int renderFourFrames(const FrameWindow<T, 1>& window, SettledVoice& v, int j, int frames, float* outLeft,
                      float* outRight)
 {
-    return mono_frames::render<Quality, Moving>(window, v, j, frames, outLeft, outRight);
+    return mono_frames::render<Quality, Moving, Fading>(window, v, j, frames, outLeft, outRight);
 }
 #endif
 } // namespace voice_detail
@@ -228,21 +252,23 @@ int MVoice::renderRun(const Reader& reader, const FrameContext& context, int fra
     };
 
 #if defined(__SSE2__)
-    // A held note past its attack and decay, gains at their targets, not
-    // gliding: envelope and gains stay as they are for the whole stretch, so
-    // only the step (which bend and vibrato may move on every frame),
-    // reading, position and mixing remain per frame. The steps of a chunk of
-    // frames are computed first, each as the general loop computes it; every
-    // value is the one the general loop below gives.
-    if (settledLoopsAllowed() && envelopeSettled(envelope, attacking, inRelease, rates) &&
-        gainLeft == static_cast<double>(targetLeft) && gainRight == static_cast<double>(targetRight) && !gliding)
+    // A note with its gains at their targets, not gliding: the gains stay as
+    // they are for the whole stretch, and the envelope level and the step
+    // (which bend and vibrato may move) follow recurrences of their own, so
+    // the levels and steps of a chunk of frames are computed first, each as
+    // the general loop computes it, and the frames are then read, scaled and
+    // mixed several at a time. Every value is the one the general loop below
+    // gives. A release that ends inside the stretch hands its last frame to
+    // the general loop.
+    int generalFrom = -1;
+    if (settledLoopsAllowed() && gainLeft == static_cast<double>(targetLeft) &&
+        gainRight == static_cast<double>(targetRight) && !gliding)
     {
-        const __m128 envelopeGain = _mm_set1_ps(envelope);
         const __m128d gains = _mm_setr_pd(gainLeft, gainRight);
-        // Envelope and gains of one or two frames (lanes 0-1 and 2-3).
-        const auto applyGains = [&](__m128 v)
+        // Envelope (lanes as v) and gains of one or two frames (lanes 0-1 and 2-3).
+        const auto applyGains = [&](__m128 v, __m128 envelopeLanes)
         {
-            v = _mm_mul_ps(v, envelopeGain);
+            v = _mm_mul_ps(v, envelopeLanes);
             const __m128 first = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(v), gains));
             const __m128 second = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(v, v)), gains));
             return _mm_movelh_ps(first, second);
@@ -259,13 +285,17 @@ int MVoice::renderRun(const Reader& reader, const FrameContext& context, int fra
             }
         };
 
-        const auto settledRun = [&](auto moving)
+        const auto settledRun = [&](auto moving, auto fading)
         {
             constexpr bool Moving = decltype(moving)::value;
-            // The steps of a chunk of frames when bend or vibrato move them;
-            // otherwise the note's one step for the whole stretch.
-            constexpr int kChunk = Moving ? 256 : 1 << 30;
+            constexpr bool Fading = decltype(fading)::value;
+            // The steps of a chunk of frames when bend or vibrato move them,
+            // the levels when the envelope moves; otherwise the note's one
+            // step and level for the whole stretch.
+            constexpr int kChunk = Moving || Fading ? 256 : 1 << 30;
             double steps[Moving ? kChunk : 1]; // steps[j - chunkStart]: the step after frame j
+            float levels[Fading ? kChunk : 1]; // levels[j - chunkStart]: the level of frame j
+            bool attackingAfter[Fading ? kChunk : 1];
             int chunkStart = frame;
             int chunkEnd = frame;
             const auto stepAfter = [&](int j)
@@ -275,17 +305,30 @@ int MVoice::renderRun(const Reader& reader, const FrameContext& context, int fra
                 else
                     return currentStep;
             };
+            const auto levelOf = [&](int j)
+            {
+                if constexpr (Fading)
+                    return levels[j - chunkStart];
+                else
+                    return envelope;
+            };
 
             // One frame: false when it reached the sample's end (the run is over).
             int result = -1;
             const auto oneFrame = [&](int j)
             {
-                const __m128 v = applyGains(readOne());
+                const __m128 v = applyGains(readOne(), _mm_set1_ps(levelOf(j)));
                 const float left = _mm_cvtss_f32(v);
                 const float right = _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)));
                 currentStep = stepAfter(j);
                 if (advance())
                 {
+                    if constexpr (Fading)
+                    {
+                        // The envelope as it stands after this frame.
+                        envelope = levels[j - chunkStart];
+                        attacking = attackingAfter[j - chunkStart];
+                    }
                     result = endAt(j, left, right);
                     return false;
                 }
@@ -298,6 +341,14 @@ int MVoice::renderRun(const Reader& reader, const FrameContext& context, int fra
             for (; chunkStart < context.frames; chunkStart = chunkEnd)
             {
                 chunkEnd = context.frames - chunkStart > kChunk ? chunkStart + kChunk : context.frames;
+                if constexpr (Fading)
+                {
+                    // A release that ends stops the chunk before that frame.
+                    const int filled = fillLevels(levels, attackingAfter, chunkEnd - chunkStart, envelope, attacking,
+                                                  inRelease, rates);
+                    if (filled < chunkEnd - chunkStart)
+                        generalFrom = chunkEnd = chunkStart + filled;
+                }
                 // Every step positive: a later position is then a larger one.
                 bool positive = currentStep > 0.0;
                 if constexpr (Moving)
@@ -329,13 +380,14 @@ int MVoice::renderRun(const Reader& reader, const FrameContext& context, int fra
                                                    chunkStart,
                                                    limit,
                                                    envelope,
+                                                   levels,
                                                    gainLeft,
                                                    gainRight,
                                                    context.masterGain[0],
                                                    context.masterPanLeft[0],
                                                    context.masterPanRight[0] };
-                            const int reached =
-                                renderFourFrames<Quality, Moving>(window, settled, j, chunkEnd, outLeft, outRight);
+                            const int reached = renderFourFrames<Quality, Moving, Fading>(window, settled, j, chunkEnd,
+                                                                                          outLeft, outRight);
                             if (reached != j)
                             {
                                 p = settled.position;
@@ -355,8 +407,11 @@ int MVoice::renderRun(const Reader& reader, const FrameContext& context, int fra
                                 const auto w1 = static_cast<double>(i1);
                                 if (i1 <= window.last && p != w0 && second != w1)
                                 {
-                                    __m128 v = applyGains(interpolateTwo<Quality>(
-                                        window, i0, static_cast<float>(p - w0), i1, static_cast<float>(second - w1)));
+                                    const float level0 = levelOf(j), level1 = levelOf(j + 1);
+                                    __m128 v =
+                                        applyGains(interpolateTwo<Quality>(window, i0, static_cast<float>(p - w0), i1,
+                                                                           static_cast<float>(second - w1)),
+                                                   _mm_setr_ps(level0, level0, level1, level1));
                                     if (context.masterSteady)
                                         v = _mm_mul_ps(_mm_mul_ps(v, steadyGain), steadyPan);
                                     else
@@ -392,14 +447,22 @@ int MVoice::renderRun(const Reader& reader, const FrameContext& context, int fra
                     if (!oneFrame(j))
                         return result;
                 if constexpr (Moving)
-                    currentStep = steps[chunkEnd - 1 - chunkStart];
+                    if (chunkEnd > chunkStart)
+                        currentStep = steps[chunkEnd - 1 - chunkStart];
+                if (generalFrom >= 0)
+                    return -1; // the general loop goes on from there
             }
             storeState();
             return context.frames;
         };
-        if (stepEveryFrame || !context.bendSteady)
-            return settledRun(std::true_type {});
-        return settledRun(std::false_type {});
+        const bool fading = !envelopeSettled(envelope, attacking, inRelease, rates);
+        const auto runWithSteps = [&](auto moving)
+        { return fading ? settledRun(moving, std::true_type {}) : settledRun(moving, std::false_type {}); };
+        const int done =
+            stepEveryFrame || !context.bendSteady ? runWithSteps(std::true_type {}) : runWithSteps(std::false_type {});
+        if (generalFrom < 0)
+            return done;
+        frame = generalFrom;
     }
 #endif
 

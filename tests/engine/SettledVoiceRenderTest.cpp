@@ -10,10 +10,11 @@
 
 using namespace engine_test;
 
-// A held note whose envelope and gains have settled is rendered by a shorter
-// loop than a note that is still changing (its pitch may still move with
-// bend and vibrato). Both must give the values of the frame-by-frame rules,
-// bit for bit.
+// A note whose gains have reached their targets is rendered several frames
+// at a time (its envelope levels and steps, moved by attack, decay, release,
+// bend and vibrato, computed first); a note whose gains still move takes the
+// general frame-by-frame loop. Both must give the values of the
+// frame-by-frame rules, bit for bit.
 
 namespace
 {

@@ -109,7 +109,7 @@ __attribute__((target("avx2"))) int render(const FrameWindow<T, 2>& window, Sett
         if constexpr (Fading)
         {
             float e[4];
-            v.levelsFrom<true>(j, e);
+            v.levelsFrom(j, e);
             envelope = _mm256_setr_ps(e[0], e[0], e[1], e[1], e[2], e[2], e[3], e[3]);
         }
         out = _mm256_mul_ps(out, envelope);

@@ -56,7 +56,7 @@ int render(const FrameWindow<T, 1>& window, SettledVoice& v, int j, int frames, 
         if constexpr (Fading)
         {
             float e[4];
-            v.levelsFrom<true>(j, e);
+            v.levelsFrom(j, e);
             envelope = _mm_setr_ps(e[0], e[1], e[2], e[3]);
         }
         const __m128 value = _mm_mul_ps(interpolateLanes<Quality>(x, ym1, y0, y1, y2), envelope);

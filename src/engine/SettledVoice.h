@@ -17,11 +17,11 @@ struct SettledVoice
     double gainLeft, gainRight;
     float masterGain, masterPanLeft, masterPanRight;
 
-    // The levels of frames j to j + 3.
-    template <bool Fading> void levelsFrom(int j, float (&four)[4]) const
+    // The levels of frames j to j + 3, when the level moves.
+    void levelsFrom(int j, float (&four)[4]) const
     {
         for (int k = 0; k < 4; ++k)
-            four[k] = Fading ? levels[j - firstFrame + k] : envelope;
+            four[k] = levels[j - firstFrame + k];
     }
 
     // Where four frames read: the whole frame index and the fraction of

@@ -109,15 +109,17 @@ inline bool fillSteps(double* steps, int first, int end, double current, double 
     return positive;
 }
 
-// The envelope levels of the next frames into levels[0] onwards (and
-// whether the attack still runs after each), as the general loop steps
-// them, leaving level and attacking as they stand after the last. Stops
-// before a frame whose release reaches zero; returns the frames filled.
-inline int fillLevels(float* levels, bool* attackingAfter, int frames, float& level, bool& attacking, bool releasing,
+// The envelope levels of the next frames into levels[0] onwards, as the
+// general loop steps them, leaving level and attacking as they stand after
+// the last. Stops before a frame whose release reaches zero; returns the
+// frames filled. attackFrames: the attack still runs after frame k exactly
+// when k < attackFrames (an attack, once over, does not come back).
+inline int fillLevels(float* levels, int frames, float& level, bool& attacking, int& attackFrames, bool releasing,
                       const EnvelopeRates& rates)
 {
     float current = level;
     bool stillAttacking = attacking;
+    attackFrames = 0;
     int k = 0;
     for (; k < frames; ++k)
     {
@@ -126,7 +128,8 @@ inline int fillLevels(float* levels, bool* attackingAfter, int frames, float& le
         if (!envelopeStep(next, nextAttacking, releasing, rates))
             break;
         levels[k] = current = next;
-        attackingAfter[k] = stillAttacking = nextAttacking;
+        stillAttacking = nextAttacking;
+        attackFrames += stillAttacking ? 1 : 0;
     }
     level = current;
     attacking = stillAttacking;
@@ -139,18 +142,12 @@ bool settledLoopsAllowed();
 void allowSettledLoops(bool allow);
 
 #if defined(__SSE2__)
-// Readers that give a frame in a register (MemoryFrameReader), and readers
-// of stereo frames that lie one after another in a window (the memory and
-// the streaming reader); other readers take the scalar read.
+// Readers that give a frame in a register (MemoryFrameReader); the others
+// take the scalar read.
 template <typename Reader, int Quality>
 concept VectorReader = requires(const Reader& r)
 {
     r.template readVector<Quality>(0.0);
-};
-template <typename Reader>
-concept WindowReader = requires(const Reader& r)
-{
-    r.window();
 };
 
 // Four frames of a settled note at once: AVX2 for stereo (where the
@@ -273,6 +270,7 @@ int MVoice::renderRun(const Reader& reader, const FrameContext& context, int fra
             const __m128 second = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(v, v)), gains));
             return _mm_movelh_ps(first, second);
         };
+        constexpr int kChannels = decltype(reader.window())::channels;
         const auto readOne = [&]
         {
             if constexpr (VectorReader<Reader, Quality>)
@@ -289,13 +287,21 @@ int MVoice::renderRun(const Reader& reader, const FrameContext& context, int fra
         {
             constexpr bool Moving = decltype(moving)::value;
             constexpr bool Fading = decltype(fading)::value;
+            // Locals of the run, so that they stay in registers.
+            const __m128 steadyGain = _mm_set1_ps(context.masterGain[0]);
+            const __m128 steadyPan = _mm_setr_ps(context.masterPanLeft[0], context.masterPanRight[0],
+                                                 context.masterPanLeft[0], context.masterPanRight[0]);
+            // Several frames at a time while none wraps or ends: with positive
+            // steps the last position is the largest, so one test covers them
+            // all. The bound also keeps positions in int64.
+            const double limit = std::min({ loopUntilEnd ? loopEnd : sampleEnd, sampleEnd, 4.0e18 });
             // The steps of a chunk of frames when bend or vibrato move them,
             // the levels when the envelope moves; otherwise the note's one
             // step and level for the whole stretch.
             constexpr int kChunk = Moving || Fading ? 256 : 1 << 30;
             double steps[Moving ? kChunk : 1]; // steps[j - chunkStart]: the step after frame j
             float levels[Fading ? kChunk : 1]; // levels[j - chunkStart]: the level of frame j
-            bool attackingAfter[Fading ? kChunk : 1];
+            int attackFrames = 0;              // frames of the chunk after which the attack still runs
             int chunkStart = frame;
             int chunkEnd = frame;
             const auto stepAfter = [&](int j)
@@ -327,7 +333,7 @@ int MVoice::renderRun(const Reader& reader, const FrameContext& context, int fra
                     {
                         // The envelope as it stands after this frame.
                         envelope = levels[j - chunkStart];
-                        attacking = attackingAfter[j - chunkStart];
+                        attacking = j - chunkStart < attackFrames;
                     }
                     result = endAt(j, left, right);
                     return false;
@@ -344,8 +350,8 @@ int MVoice::renderRun(const Reader& reader, const FrameContext& context, int fra
                 if constexpr (Fading)
                 {
                     // A release that ends stops the chunk before that frame.
-                    const int filled = fillLevels(levels, attackingAfter, chunkEnd - chunkStart, envelope, attacking,
-                                                  inRelease, rates);
+                    const int filled =
+                        fillLevels(levels, chunkEnd - chunkStart, envelope, attacking, attackFrames, inRelease, rates);
                     if (filled < chunkEnd - chunkStart)
                         generalFrom = chunkEnd = chunkStart + filled;
                 }
@@ -355,94 +361,82 @@ int MVoice::renderRun(const Reader& reader, const FrameContext& context, int fra
                     positive = fillSteps(steps, chunkStart, chunkEnd, currentStep, baseStep, glide, context);
 
                 int j = chunkStart;
-                if constexpr (WindowReader<Reader>)
+                // The window changes only where a frame is read on its own (a
+                // streaming voice moves to its next buffer or wraps there).
+                auto window = reader.window();
+                double p = pos;
+                const bool fourAtATime = positive && context.masterSteady && fourFramesAvailable(kChannels);
+                for (; positive && j + 1 < chunkEnd; j += 2)
                 {
-                    const __m128 steadyGain = _mm_set1_ps(context.masterGain[0]);
-                    const __m128 steadyPan = _mm_setr_ps(context.masterPanLeft[0], context.masterPanRight[0],
-                                                         context.masterPanLeft[0], context.masterPanRight[0]);
-                    // Two frames at a time while neither wraps nor ends: the later
-                    // position is the larger one, so one test covers both. The
-                    // bound also keeps positions in int64.
-                    const double limit = std::min({ loopUntilEnd ? loopEnd : sampleEnd, sampleEnd, 4.0e18 });
-                    // The window changes only where a frame is read on its own (a
-                    // streaming voice moves to its next buffer or wraps there).
-                    auto window = reader.window();
-                    constexpr int kChannels = decltype(window)::channels;
-                    double p = pos;
-                    const bool fourAtATime = positive && context.masterSteady && fourFramesAvailable(kChannels);
-                    for (; positive && j + 1 < chunkEnd; j += 2)
+                    if (fourAtATime && j + 3 < chunkEnd)
                     {
-                        if (fourAtATime && j + 3 < chunkEnd)
+                        SettledVoice settled { p,
+                                               currentStep,
+                                               steps,
+                                               chunkStart,
+                                               limit,
+                                               envelope,
+                                               levels,
+                                               gainLeft,
+                                               gainRight,
+                                               context.masterGain[0],
+                                               context.masterPanLeft[0],
+                                               context.masterPanRight[0] };
+                        const int reached =
+                            renderFourFrames<Quality, Moving, Fading>(window, settled, j, chunkEnd, outLeft, outRight);
+                        if (reached != j)
                         {
-                            SettledVoice settled { p,
-                                                   currentStep,
-                                                   steps,
-                                                   chunkStart,
-                                                   limit,
-                                                   envelope,
-                                                   levels,
-                                                   gainLeft,
-                                                   gainRight,
-                                                   context.masterGain[0],
-                                                   context.masterPanLeft[0],
-                                                   context.masterPanRight[0] };
-                            const int reached = renderFourFrames<Quality, Moving, Fading>(window, settled, j, chunkEnd,
-                                                                                          outLeft, outRight);
-                            if (reached != j)
+                            p = settled.position;
+                            j = reached - 2; // the loop's step brings it back to reached
+                            continue;
+                        }
+                    }
+                    if constexpr (kChannels == 2)
+                    {
+                        const double second = p + stepAfter(j);
+                        const double third = second + stepAfter(j + 1);
+                        if (p >= static_cast<double>(window.first) && third < limit)
+                        {
+                            const auto i0 = static_cast<int64_t>(p);
+                            const auto i1 = static_cast<int64_t>(second);
+                            const auto w0 = static_cast<double>(i0);
+                            const auto w1 = static_cast<double>(i1);
+                            if (i1 <= window.last && p != w0 && second != w1)
                             {
-                                p = settled.position;
-                                j = reached - 2; // the loop's step brings it back to reached
+                                const float level0 = levelOf(j), level1 = levelOf(j + 1);
+                                __m128 v = applyGains(interpolateTwo<Quality>(window, i0, static_cast<float>(p - w0),
+                                                                              i1, static_cast<float>(second - w1)),
+                                                      _mm_setr_ps(level0, level0, level1, level1));
+                                if (context.masterSteady)
+                                    v = _mm_mul_ps(_mm_mul_ps(v, steadyGain), steadyPan);
+                                else
+                                    v = _mm_mul_ps(
+                                        _mm_mul_ps(v,
+                                                   _mm_setr_ps(context.masterGain[j], context.masterGain[j],
+                                                               context.masterGain[j + 1], context.masterGain[j + 1])),
+                                        _mm_setr_ps(context.masterPanLeft[j], context.masterPanRight[j],
+                                                    context.masterPanLeft[j + 1], context.masterPanRight[j + 1]));
+                                const __m128 lefts = _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 0, 2, 0));
+                                const __m128 rights = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 1, 3, 1));
+                                auto* l = reinterpret_cast<__m64*>(outLeft + j);
+                                auto* r = reinterpret_cast<__m64*>(outRight + j);
+                                _mm_storel_pi(l, _mm_add_ps(_mm_loadl_pi(_mm_setzero_ps(), l), lefts));
+                                _mm_storel_pi(r, _mm_add_ps(_mm_loadl_pi(_mm_setzero_ps(), r), rights));
+                                p = third;
                                 continue;
                             }
                         }
-                        if constexpr (kChannels == 2)
-                        {
-                            const double second = p + stepAfter(j);
-                            const double third = second + stepAfter(j + 1);
-                            if (p >= static_cast<double>(window.first) && third < limit)
-                            {
-                                const auto i0 = static_cast<int64_t>(p);
-                                const auto i1 = static_cast<int64_t>(second);
-                                const auto w0 = static_cast<double>(i0);
-                                const auto w1 = static_cast<double>(i1);
-                                if (i1 <= window.last && p != w0 && second != w1)
-                                {
-                                    const float level0 = levelOf(j), level1 = levelOf(j + 1);
-                                    __m128 v =
-                                        applyGains(interpolateTwo<Quality>(window, i0, static_cast<float>(p - w0), i1,
-                                                                           static_cast<float>(second - w1)),
-                                                   _mm_setr_ps(level0, level0, level1, level1));
-                                    if (context.masterSteady)
-                                        v = _mm_mul_ps(_mm_mul_ps(v, steadyGain), steadyPan);
-                                    else
-                                        v = _mm_mul_ps(
-                                            _mm_mul_ps(v, _mm_setr_ps(context.masterGain[j], context.masterGain[j],
-                                                                      context.masterGain[j + 1],
-                                                                      context.masterGain[j + 1])),
-                                            _mm_setr_ps(context.masterPanLeft[j], context.masterPanRight[j],
-                                                        context.masterPanLeft[j + 1], context.masterPanRight[j + 1]));
-                                    const __m128 lefts = _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 0, 2, 0));
-                                    const __m128 rights = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 1, 3, 1));
-                                    auto* l = reinterpret_cast<__m64*>(outLeft + j);
-                                    auto* r = reinterpret_cast<__m64*>(outRight + j);
-                                    _mm_storel_pi(l, _mm_add_ps(_mm_loadl_pi(_mm_setzero_ps(), l), lefts));
-                                    _mm_storel_pi(r, _mm_add_ps(_mm_loadl_pi(_mm_setzero_ps(), r), rights));
-                                    p = third;
-                                    continue;
-                                }
-                            }
-                        }
-                        // Near the data's edges, on a whole frame, at a wrap or at
-                        // the end: this frame on its own.
-                        pos = p;
-                        if (!oneFrame(j))
-                            return result;
-                        p = pos;
-                        window = reader.window();
-                        --j;
                     }
+                    // Near the data's edges, on a whole frame, at a wrap or at
+                    // the end: this frame on its own.
                     pos = p;
+                    if (!oneFrame(j))
+                        return result;
+                    p = pos;
+                    window = reader.window();
+                    --j;
                 }
+                pos = p;
                 for (; j < chunkEnd; ++j)
                     if (!oneFrame(j))
                         return result;

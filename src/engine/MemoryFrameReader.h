@@ -145,6 +145,21 @@ template <int Quality> inline __m128 interpolateLanes(__m128 x, __m128 ym1, __m1
 }
 #endif
 
+// Interpolates at fraction x between the frames frameAt(-1) to frameAt(2)
+// (frameAt(k, left, right) gives the frame k after the one played), for
+// reads near the edges of the data that cannot take a direct four-frame load.
+template <int Quality, int Channels, typename FrameAt>
+inline void interpolateFrames(float x, FrameAt frameAt, float& left, float& right)
+{
+    float ym1l, ym1r, y0l, y0r, y1l, y1r, y2l, y2r;
+    frameAt(-1, ym1l, ym1r);
+    frameAt(0, y0l, y0r);
+    frameAt(1, y1l, y1r);
+    frameAt(2, y2l, y2r);
+    left = interpolate<Quality, float>(x, ym1l, y0l, y1l, y2l);
+    right = Channels == 2 ? interpolate<Quality, float>(x, ym1r, y0r, y1r, y2r) : left;
+}
+
 // A run of frames the vector loops read directly: frames first - 1 to
 // last + 2 lie one after another from origin on (Channels values each), so
 // each frame i with first <= i <= last has the frame before it and two after
@@ -263,14 +278,17 @@ template <typename T, int Channels> struct MemoryFrameReader
             readFour<Quality>(data + (i - 1) * Channels, x, left, right);
             return;
         }
-        float ym1l = 0.0f, ym1r = 0.0f, y0l, y0r, y1l, y1r, y2l, y2r;
-        if (i - 1 >= 0)
-            frame(i - 1, ym1l, ym1r);
-        frame(i, y0l, y0r);
-        frame(i + 1, y1l, y1r);
-        frame(i + 2, y2l, y2r);
-        left = interpolate<Quality, float>(x, ym1l, y0l, y1l, y2l);
-        right = Channels == 2 ? interpolate<Quality, float>(x, ym1r, y0r, y1r, y2r) : left;
+        // Before the first frame there is silence.
+        interpolateFrames<Quality, Channels>(
+            x,
+            [&](int64_t k, float& l, float& r)
+            {
+                if (i + k >= 0)
+                    frame(i + k, l, r);
+                else
+                    l = r = 0.0f;
+            },
+            left, right);
     }
 
 #if defined(__SSE2__)

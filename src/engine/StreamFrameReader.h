@@ -97,12 +97,7 @@ template <typename T, int Channels> struct StreamFrameReader
             Memory::template readFour<Quality>(static_cast<const T*>(c.current) + (j - 1) * Channels, x, left, right);
             return;
         }
-        float ym1l, ym1r, y0l, y0r, y1l, y1r, y2l, y2r;
-        frameInSlot(j - 1, ym1l, ym1r);
-        frameInSlot(j, y0l, y0r);
-        frameInSlot(j + 1, y1l, y1r);
-        frameInSlot(j + 2, y2l, y2r);
-        left = interpolate<Quality, float>(x, ym1l, y0l, y1l, y2l);
-        right = Channels == 2 ? interpolate<Quality, float>(x, ym1r, y0r, y1r, y2r) : left;
+        interpolateFrames<Quality, Channels>(
+            x, [&](int64_t k, float& l, float& r) { frameInSlot(j + k, l, r); }, left, right);
     }
 };

@@ -86,10 +86,9 @@ void MInstrument::createVoices()
         const uint64_t perVoice = uint64_t { 2 } * MDSVoice::bufferBytes(bufferFrames, sixteenBit);
         count =
             static_cast<int>(std::clamp<uint64_t>(kMaxStreamBufferBytes / perVoice, 1, static_cast<uint64_t>(count)));
-    }
-    if (streaming)
         streamBuffers = std::make_unique<StreamBufferPool>(static_cast<size_t>(count) * 2,
                                                            MDSVoice::bufferBytes(bufferFrames, sixteenBit));
+    }
     voices.reserve(static_cast<size_t>(count));
     streamingVoices.reserve(streaming ? static_cast<size_t>(count) : 0);
     for (int i = 0; i < count; ++i)

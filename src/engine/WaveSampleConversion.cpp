@@ -122,11 +122,6 @@ bool storedAsInt16(const PcmLayout& layout)
 
 void convertPcmTo16(const uint8_t* frames, size_t frameCount, const PcmLayout& layout, int16_t* destination)
 {
-    if (storedAsInt16(layout))
-    {
-        std::memcpy(destination, frames, frameCount * static_cast<size_t>(layout.blockAlign));
-        return;
-    }
     convertFrames(frames, frameCount, layout, destination, to16, doubleTo16);
 }
 

@@ -16,8 +16,8 @@ struct PcmLayout
 };
 
 // True when the stored frames already are interleaved int16 values as this
-// machine holds them (16-bit, nothing after the channels read): they convert
-// by copying.
+// machine holds them (16-bit, nothing after the channels read), so a reader
+// can take them as they are instead of converting them.
 bool storedAsInt16(const PcmLayout& layout);
 
 // 8-bit: (s - 128) x 256; 16-bit as stored; 24-bit: trunc(s / 256);

@@ -109,6 +109,9 @@ void CliDelegate::locateSample(const char* missingPath, char result[512])
         answer = search_.lastFolder().empty() ? std::string() : fromNativePath(search_.lastFolder());
     else
         answer = search_.find(missingPath);
+    // A file that exists but could not be loaded is no replacement for itself.
+    if (missingPath != nullptr && answer == missingPath)
+        answer.clear();
     if (answer.empty() && missingPath != nullptr && missingPath[0] != '\0')
         missing_.emplace_back(missingPath);
     if (answer.size() < 512)

@@ -48,7 +48,8 @@ public:
     void instrumentUpdated() override {}
 
     void finishProgress();
-    // Paths asked for that no search found, in the order asked.
+    // Paths asked for that no search found (or found only as the file that
+    // could not be loaded), in the order asked.
     const std::vector<std::string>& missingSamples() const { return missing_; }
 
 private:

@@ -1,5 +1,6 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/FileChecks.h"
 #include "cli/ParamsJson.h"
 #include "engine/MSoundFile.h"
 #include "engine/SamplePaths.h"
@@ -60,6 +61,7 @@ int runInfo(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
         throw UsageError("usage: vorla info FILE");
+    requireInputFile(args[0], "file");
     const std::string path = storedPathFromArgument(args[0]);
 
     MInstrument instrument;

@@ -42,8 +42,11 @@ bool readMidiSchedule(const juce::File& file, double sampleRate, std::vector<Sch
             if (m.isMetaEvent() || m.isSysEx() || m.getRawDataSize() < 1 || m.getRawData()[0] < 0x80
                 || m.getRawData()[0] >= 0xF0)
                 continue;
-            const double seconds = std::max(0.0, m.getTimeStamp());
-            events.push_back({ static_cast<uint64_t>(std::llround(seconds * sampleRate)), m });
+            // Frames are held far below the 64-bit range, so that one absurd
+            // delta time stays a number the render's length limit can refuse.
+            constexpr double kLatestFrame = 0x1p62;
+            const double frame = std::min(std::max(0.0, m.getTimeStamp()) * sampleRate, kLatestFrame);
+            events.push_back({ static_cast<uint64_t>(std::llround(frame)), m });
         }
     }
     std::stable_sort(events.begin(), events.end(),

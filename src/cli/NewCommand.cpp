@@ -1,9 +1,12 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/FileChecks.h"
 #include "engine/MSoundFile.h"
 #include "model/MInstrument.h"
 #include "model/SampleMapping.h"
 #include "model/VXNWriter.h"
+
+#include <juce_core/juce_core.h>
 
 #include <iostream>
 
@@ -14,6 +17,7 @@ int runNew(const std::vector<std::string>& args)
     SampleMappingRequest request;
     request.spreadKeys = false;
     std::vector<std::string> files;
+    bool force = false;
     for (size_t i = 0; i < args.size(); ++i)
     {
         const std::string& a = args[i];
@@ -27,6 +31,8 @@ int runNew(const std::vector<std::string>& args)
             request.spreadKeys = true;
         else if (a == "--spread-velocities")
             request.spreadVelocities = true;
+        else if (a == "--force")
+            force = true;
         else if (a.rfind("--", 0) == 0)
             throw UsageError("unknown option " + a);
         else if (out.empty())
@@ -36,7 +42,14 @@ int runNew(const std::vector<std::string>& args)
     }
     if (out.empty() || files.empty())
         throw UsageError("usage: vorla new OUT.vx2 [--name NAME] [--keys LO-HI] [--velocities LO-HI] "
-                         "[--spread-keys] [--spread-velocities] AUDIO...");
+                         "[--spread-keys] [--spread-velocities] [--force] AUDIO...");
+    // A forgotten output name would make the first audio file the output.
+    if (!juce::String::fromUTF8(out.c_str()).endsWithIgnoreCase(".vx2"))
+        throw UsageError("the project to write must end in .vx2, not \"" + out + "\"");
+    std::vector<InputFile> inputs;
+    for (const std::string& file : files)
+        inputs.emplace_back("one of the audio files", nativePathFromArgument(file));
+    checkOutput(out, OutputKind::project, inputs, force);
 
     MInstrument instrument;
     CliDelegate delegate({}, true);
@@ -53,7 +66,8 @@ int runNew(const std::vector<std::string>& args)
         auto sample = std::make_unique<MSample>(&instrument, storedPathFromArgument(files[static_cast<size_t>(i)]));
         if (!sample->loaded)
         {
-            std::cerr << "error: unable to load sample " << files[static_cast<size_t>(i)] << std::endl;
+            std::cerr << "error: unable to load sample " << files[static_cast<size_t>(i)] << ": "
+                      << whySampleUnusable(nativePathFromArgument(files[static_cast<size_t>(i)])) << std::endl;
             ++failed;
             continue;
         }
@@ -73,9 +87,10 @@ int runNew(const std::vector<std::string>& args)
     if (failed == count)
         throw CommandError("none of the audio files could be loaded");
 
-    const bool written = writeVXN(instrument, storedPathFromArgument(out), false);
+    std::string reason;
+    const bool written = writeVXN(instrument, storedPathFromArgument(out), false, &reason);
     delegate.finishProgress();
     if (!written)
-        throw CommandError("cannot write project " + out);
+        throw CommandError("cannot write project " + out + ": " + reason);
     return failed == 0 ? 0 : 1;
 }

@@ -1,12 +1,17 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/FileChecks.h"
 #include "cli/MidiSchedule.h"
+#include "engine/SamplePaths.h"
 #include "model/MInstrument.h"
+#include "model/SafeFileOutputStream.h"
 #include "model/VXNReader.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cstdio>
 #include <iostream>
+#include <sys/statvfs.h>
 
 namespace
 {
@@ -20,9 +25,14 @@ struct RenderOptions
     unsigned seed = 0;
     bool memory = false;
     int bits = 32; // 32-bit float, or 16/24-bit integer PCM
+    double maxLengthSeconds = 3600.0;
+    bool force = false;
 };
 
-double parseSeconds(const std::string& text)
+// Longest render --max-length allows: a day of audio.
+constexpr double kLongestAllowedRender = 86400.0;
+
+double parseSeconds(const std::string& text, const char* option, double maximum)
 {
     size_t used = 0;
     double value = -1.0;
@@ -34,8 +44,9 @@ double parseSeconds(const std::string& text)
     {
         used = 0;
     }
-    if (used == 0 || used != text.size() || !(value >= 0.0 && value <= 3600.0))
-        throw UsageError("--tail must be a number of seconds from 0 to 3600, not \"" + text + "\"");
+    if (used == 0 || used != text.size() || !(value >= 0.0 && value <= maximum))
+        throw UsageError(std::string(option) + " must be a number of seconds from 0 to " +
+                         std::to_string(static_cast<long>(maximum)) + ", not \"" + text + "\"");
     return value;
 }
 
@@ -51,7 +62,11 @@ RenderOptions parse(const std::vector<std::string>& args)
         else if (a == "--channels")
             o.channels = static_cast<int>(parseInteger(optionValue(args, i), "--channels", 2, 32));
         else if (a == "--tail")
-            o.tailSeconds = parseSeconds(optionValue(args, i));
+            o.tailSeconds = parseSeconds(optionValue(args, i), "--tail", 3600.0);
+        else if (a == "--max-length")
+            o.maxLengthSeconds = parseSeconds(optionValue(args, i), "--max-length", kLongestAllowedRender);
+        else if (a == "--force")
+            o.force = true;
         else if (a == "--seed")
         {
             o.seed = static_cast<unsigned>(parseInteger(optionValue(args, i), "--seed", 0, 4294967295LL));
@@ -72,41 +87,89 @@ RenderOptions parse(const std::vector<std::string>& args)
     }
     if (paths.size() != 3)
         throw UsageError("usage: vorla render IN.vx2|IN.vxn IN.mid OUT.wav [--rate HZ] [--channels N] "
-                         "[--tail SECONDS] [--seed N] [--memory] [--bits 16|24|32]");
+                         "[--tail SECONDS] [--seed N] [--memory] [--bits 16|24|32] [--max-length SECONDS] [--force]");
     o.instrumentPath = paths[0];
     o.midiPath = paths[1];
     o.outPath = paths[2];
     return o;
 }
 
-// 32 bits are written as IEEE float, 16 and 24 as integer PCM.
-std::unique_ptr<juce::AudioFormatWriter> openWav(const std::string& path, int rate, int channels, int bits)
+std::string hoursMinutesSeconds(double seconds)
 {
-    const juce::File file(juce::String::fromUTF8(nativePathFromArgument(path).c_str()));
-    file.deleteFile();
-    auto stream = std::make_unique<juce::FileOutputStream>(file);
-    if (!stream->openedOk())
-        throw CommandError("cannot write " + path);
+    const auto whole = static_cast<long long>(seconds + 0.5);
+    char text[64];
+    std::snprintf(text, sizeof(text), "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
+    return text;
+}
+
+// A render that would go on for longer than the limit is refused before
+// anything is written (one stray MIDI delta can mean days of audio).
+void checkLength(const RenderOptions& o, uint64_t totalFrames)
+{
+    const double seconds = static_cast<double>(totalFrames) / o.rate;
+    if (seconds > o.maxLengthSeconds)
+        throw CommandError("the render would last " + hoursMinutesSeconds(seconds) + " (the MIDI file's last event "
+                           "plus the tail), longer than the limit of " + hoursMinutesSeconds(o.maxLengthSeconds) +
+                           "; give --max-length SECONDS to allow more");
+}
+
+// The WAV needs about frames x channels x bytes; refuse when the output's
+// folder has less free space than that.
+void checkFreeSpace(const RenderOptions& o, uint64_t totalFrames)
+{
+    const std::string native = nativePathFromArgument(o.outPath);
+    const std::string folder = native.substr(0, std::max<size_t>(1, native.find_last_of('/')));
+    struct statvfs space;
+    if (statvfs(folder.c_str(), &space) != 0)
+        return; // the writer will report what is wrong with the folder
+    constexpr double kHeaderBytes = 4096.0, kMegabyte = 1048576.0;
+    const double needed =
+        static_cast<double>(totalFrames) * o.channels * (o.bits / 8) + kHeaderBytes;
+    const double available = static_cast<double>(space.f_bavail) * static_cast<double>(space.f_frsize);
+    if (needed > available)
+        throw CommandError("not enough free space for " + o.outPath + ": the render needs " +
+                           std::to_string(static_cast<long long>(needed / kMegabyte + 1)) + " MB, " +
+                           std::to_string(static_cast<long long>(available / kMegabyte)) + " MB are free");
+}
+
+// 32 bits are written as IEEE float, 16 and 24 as integer PCM. The writer
+// owns the stream; file stays with the caller, who commits it.
+std::unique_ptr<juce::AudioFormatWriter> openWav(SafeFileWriter& file, const RenderOptions& o)
+{
+    if (!file.open())
+        throw CommandError("cannot write " + o.outPath + ": " + file.failureReason());
+    auto stream = std::make_unique<SafeFileOutputStream>(file);
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatWriter> writer(
-        wav.createWriterFor(stream.get(), rate, static_cast<unsigned>(channels), bits, {}, 0));
+        wav.createWriterFor(stream.get(), o.rate, static_cast<unsigned>(o.channels), o.bits, {}, 0));
     if (writer == nullptr)
-        throw CommandError("cannot write a " + std::to_string(bits) + "-bit WAV with " + std::to_string(channels)
-                           + " channels");
+        throw CommandError("cannot write a " + std::to_string(o.bits) + "-bit WAV with " +
+                           std::to_string(o.channels) + " channels");
     stream.release(); // the writer owns it now
     return writer;
+}
+
+void failWrite(const RenderOptions& o, const SafeFileWriter& file)
+{
+    throw CommandError("cannot write " + o.outPath + ": " +
+                       (file.failureReason().empty() ? std::string("the WAV writer failed") : file.failureReason()));
 }
 } // namespace
 
 int runRender(const std::vector<std::string>& args)
 {
     const RenderOptions o = parse(args);
+    requireInputFile(o.instrumentPath, "instrument");
+    requireInputFile(o.midiPath, "MIDI file");
 
     std::vector<ScheduledMidiEvent> events;
     std::string error;
     if (!readMidiSchedule(juce::File(juce::String::fromUTF8(nativePathFromArgument(o.midiPath).c_str())), o.rate,
                           events, error))
         throw CommandError(error);
+    const uint64_t lastFrame = events.empty() ? 0 : events.back().frame;
+    const uint64_t totalFrames = lastFrame + 1 + static_cast<uint64_t>(o.tailSeconds * o.rate);
+    checkLength(o, totalFrames);
 
     MInstrument instrument;
     CliDelegate delegate({}, true);
@@ -119,7 +182,14 @@ int runRender(const std::vector<std::string>& args)
     if (!read)
         throw CommandError("cannot read " + o.instrumentPath);
     for (const std::string& missing : delegate.missingSamples())
-        std::cerr << "warning: sample not found, left out: " << missing << std::endl;
+        std::cerr << "warning: sample left out: " << missing << ": " << whySampleUnusable(toNativePath(missing))
+                  << std::endl;
+
+    std::vector<InputFile> inputs = sampleInputs(instrument);
+    inputs.emplace_back("the instrument", nativePathFromArgument(o.instrumentPath));
+    inputs.emplace_back("the MIDI file", nativePathFromArgument(o.midiPath));
+    checkOutput(o.outPath, OutputKind::wav, inputs, o.force);
+    checkFreeSpace(o, totalFrames);
 
     instrument.setSampleRate(static_cast<float>(o.rate));
     if (o.seeded)
@@ -128,10 +198,8 @@ int runRender(const std::vector<std::string>& args)
     // buffer it has not filled yet, so a streamed render is exactly the
     // memory render.
     instrument.setOfflineRendering(true);
-    auto writer = openWav(o.outPath, o.rate, o.channels, o.bits);
-
-    const uint64_t lastFrame = events.empty() ? 0 : events.back().frame;
-    const uint64_t totalFrames = lastFrame + 1 + static_cast<uint64_t>(o.tailSeconds * o.rate);
+    SafeFileWriter file(nativePathFromArgument(o.outPath));
+    auto writer = openWav(file, o);
     constexpr int kBlock = 512;
     juce::AudioBuffer<float> block(o.channels, kBlock);
     const bool showProgress = stderrIsTerminal();
@@ -161,8 +229,8 @@ int runRender(const std::vector<std::string>& args)
         const int frames = static_cast<int>(blockEnd - position);
         block.clear();
         instrument.render(block.getArrayOfWritePointers(), o.channels, frames);
-        if (!writer->writeFromAudioSampleBuffer(block, 0, frames))
-            throw CommandError("cannot write " + o.outPath);
+        if (!writer->writeFromAudioSampleBuffer(block, 0, frames) || file.failed())
+            failWrite(o, file);
         position = blockEnd;
         if (showProgress && (position / kBlock) % 64 == 0)
             drawProgressBar("rendering", static_cast<double>(position) / static_cast<double>(totalFrames));
@@ -172,7 +240,9 @@ int runRender(const std::vector<std::string>& args)
         drawProgressBar("rendering", 1.0);
         std::fputc('\n', stderr);
     }
-    if (!writer->flush())
-        throw CommandError("cannot write " + o.outPath);
+    // Closing the writer completes the header; only then is the file put in place.
+    writer.reset();
+    if (!file.commit())
+        failWrite(o, file);
     return 0;
 }

@@ -1,6 +1,7 @@
 // vorla: the instrument model, files and engine without the editor.
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "model/TemporaryCleanup.h"
 
 #include <juce_core/juce_core.h>
 
@@ -14,11 +15,15 @@ const char* const kUsage =
     "usage: vorla COMMAND ...\n"
     "  info FILE                              describe a project or instrument file as JSON\n"
     "  new OUT.vx2 [--name NAME] [--keys LO-HI] [--velocities LO-HI]\n"
-    "      [--spread-keys] [--spread-velocities] AUDIO...   make a project from audio files\n"
-    "  import-exs IN.exs OUT.vx2 [--samples-dir DIR]        convert an EXS24 instrument\n"
-    "  export IN.vx2 OUT.vxn                  write an instrument file with the audio embedded\n"
+    "      [--spread-keys] [--spread-velocities] [--force] AUDIO...   make a project from audio files\n"
+    "  import-exs IN.exs OUT.vx2 [--samples-dir DIR] [--force]        convert an EXS24 instrument\n"
+    "  export IN.vx2 OUT.vxn [--force]        write an instrument file with the audio embedded\n"
     "  render IN.vx2|IN.vxn IN.mid OUT.wav [--rate HZ] [--channels N] [--tail SECONDS]\n"
-    "      [--seed N] [--memory] [--bits 16|24|32]  render a MIDI file offline to a WAV (32-bit float)\n";
+    "      [--seed N] [--memory] [--bits 16|24|32] [--max-length SECONDS] [--force]\n"
+    "                                         render a MIDI file offline to a WAV (32-bit float)\n"
+    "Outputs never replace the command's inputs. An existing output of another kind\n"
+    "is replaced only with --force. Renders longer than --max-length (default 3600\n"
+    "seconds) are refused.\n";
 } // namespace
 
 int main(int argc, char** argv)
@@ -39,6 +44,8 @@ int main(int argc, char** argv)
         { "info", runInfo }, { "new", runNew }, { "import-exs", runImportExs }, { "export", runExport },
         { "render", runRender }
     };
+    // A command stopped by a signal leaves no temporary file behind.
+    removeTemporariesOnSignals();
     const auto command = commands.find(args[0]);
     if (command == commands.end())
     {

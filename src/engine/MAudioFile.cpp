@@ -1,5 +1,6 @@
 #include "engine/MAudioFile.h"
 
+#include "engine/RegularFile.h"
 #include "engine/SamplePaths.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -17,9 +18,9 @@ std::unique_ptr<juce::AudioFormatReader> createReader(const std::string& storedP
     const std::string native = toNativePath(storedPath);
     if (native.empty())
         return nullptr;
-    const juce::File file(juce::String::fromUTF8(native.c_str()));
-    if (!file.existsAsFile())
+    if (!isReadableRegularFile(native))
         return nullptr;
+    const juce::File file(juce::String::fromUTF8(native.c_str()));
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
     return std::unique_ptr<juce::AudioFormatReader>(formats.createReaderFor(file));

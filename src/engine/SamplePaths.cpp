@@ -1,8 +1,11 @@
 #include "engine/SamplePaths.h"
 
+#include "engine/RegularFile.h"
+
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <cstring>
 
 std::string makeRelativePath(const std::string& target, const std::string& base)
 {
@@ -87,5 +90,7 @@ std::FILE* openStoredPath(const std::string& stored, const char* mode)
     const std::string native = toNativePath(stored);
     if (native.empty())
         return nullptr;
-    return std::fopen(native.c_str(), mode);
+    // Files that are only read must be regular files (a FIFO would block).
+    const bool readOnly = mode[0] == 'r' && std::strchr(mode, '+') == nullptr;
+    return readOnly ? openRegularFile(native) : std::fopen(native.c_str(), mode);
 }

@@ -32,5 +32,6 @@ std::string toNativePath(const std::string& stored);
 std::string fromNativePath(const std::string& native);
 
 // Opens a stored path with std::fopen on its native form; nullptr when the
-// path has no native meaning or the file cannot be opened.
+// path has no native meaning or the file cannot be opened. A file opened for
+// reading only must be a regular file (never a FIFO or device).
 std::FILE* openStoredPath(const std::string& stored, const char* mode);

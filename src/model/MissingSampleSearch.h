@@ -4,7 +4,8 @@
 
 // Looks for a sample file that is not where its path says: first in that
 // path's own folder (by file name, case as stored), then in the folder the
-// user chose last, then anywhere below that folder. Paths are in stored form
+// user chose last, then anywhere below that folder (each folder once, at most
+// 32 levels down, links followed). Paths are in stored form
 // (backslash separators); the answer is a stored path or empty.
 class MissingSampleSearch
 {

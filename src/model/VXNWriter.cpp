@@ -3,12 +3,10 @@
 #include "engine/MSoundFile.h"
 #include "engine/SamplePaths.h"
 #include "model/MInstrument.h"
+#include "model/SafeFileWriter.h"
 #include "model/VXNFormat.h"
 
-#include <cstdlib>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -24,98 +22,43 @@ private:
     bool previous_;
 };
 
-// A temporary file beside the target that becomes the target on commit and
-// is removed otherwise.
-class TemporaryFile
-{
-public:
-    explicit TemporaryFile(const std::string& nativeTarget) : target_(nativeTarget)
-    {
-        std::string pattern = nativeTarget + ".saving-XXXXXX";
-        const int fd = mkstemp(pattern.data());
-        if (fd < 0)
-            return;
-        // The saved file gets the permissions of the one it replaces, or the
-        // usual ones of a new file rather than those of a private temporary.
-        struct stat existing;
-        fchmod(fd, stat(nativeTarget.c_str(), &existing) == 0 ? existing.st_mode & 07777 : 0644);
-        file_ = fdopen(fd, "wb");
-        if (file_ == nullptr)
-            ::close(fd);
-        path_ = pattern;
-    }
-    ~TemporaryFile()
-    {
-        if (file_ != nullptr)
-            std::fclose(file_);
-        if (!path_.empty())
-            std::remove(path_.c_str());
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    std::FILE* file() const { return file_; }
-
-    // Flushes, syncs and closes the file, then renames it over the target.
-    bool commit()
-    {
-        const bool flushed = std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
-        const bool closed = std::fclose(file_) == 0;
-        file_ = nullptr;
-        if (!flushed || !closed || std::rename(path_.c_str(), target_.c_str()) != 0)
-            return false;
-        path_.clear();
-        return true;
-    }
-
-private:
-    std::string target_;
-    std::string path_;
-    std::FILE* file_ = nullptr;
-};
-
 class Output
 {
 public:
-    explicit Output(std::FILE* file) : file_(file) {}
+    explicit Output(SafeFileWriter& writer) : writer_(writer) {}
 
-    bool bytes(const void* data, size_t size) { return size == 0 || std::fwrite(data, size, 1, file_) == 1; }
+    bool bytes(const void* data, size_t size) { return writer_.write(data, size); }
     template <typename T> bool value(const T& v) { return bytes(&v, sizeof(T)); }
     // The text and its NUL; texts longer than a reader takes are refused.
-    bool text(const std::string& s, uint64_t limit = vxn::kTextLimit)
+    bool text(const std::string& s, const char* what, uint64_t limit = vxn::kTextLimit)
     {
         const std::string content = s.substr(0, s.find('\0'));
-        return content.size() <= limit && bytes(content.c_str(), content.size() + 1);
+        if (content.size() > limit)
+        {
+            writer_.fail(std::string(what) + " is longer than " + std::to_string(limit) + " bytes");
+            return false;
+        }
+        return bytes(content.c_str(), content.size() + 1);
     }
-    std::FILE* file() const { return file_; }
+    SafeFileWriter& writer() const { return writer_; }
 
 private:
-    std::FILE* file_;
+    SafeFileWriter& writer_;
 };
 
 bool writeHeader(Output& out, const MInstrument& instrument, bool embed)
 {
     const uint8_t flag = embed ? vxn::kInstrumentFlag : vxn::kProjectFlag;
     return out.bytes(vxn::kMagic, sizeof(vxn::kMagic)) && out.value(vxn::kWrittenVersion) && out.value(flag) &&
-           out.text(instrument.name) && out.text(instrument.vendor) && out.value(instrument.params) &&
-           out.text(instrument.backgroundFileName) &&
+           out.text(instrument.name, "the instrument name") && out.text(instrument.vendor, "the vendor name") &&
+           out.value(instrument.params) && out.text(instrument.backgroundFileName, "the background file name") &&
            out.value(static_cast<int32_t>(instrument.backgroundImage.size())) &&
            out.bytes(instrument.backgroundImage.data(), instrument.backgroundImage.size()) &&
-           out.text(instrument.layoutText, vxn::kLayoutLimit) && out.value(int32_t { 0 });
+           out.text(instrument.layoutText, "the layout", vxn::kLayoutLimit) && out.value(int32_t { 0 });
 }
-} // namespace
 
-bool writeVXN(MInstrument& instrument, const std::string& targetPath, bool embed)
+bool writeBody(Output& out, MInstrument& instrument, const std::string& targetPath, bool embed)
 {
-    BusyScope busy(instrument);
-    const std::string nativeTarget = toNativePath(targetPath);
-    if (nativeTarget.empty() || instrument.backgroundImage.size() > 0x7fffffff)
-        return false;
-    TemporaryFile temporary(nativeTarget);
-    if (temporary.file() == nullptr)
-        return false;
-
-    Output out(temporary.file());
     if (!writeHeader(out, instrument, embed) || !out.value(static_cast<int32_t>(instrument.groups.size())))
         return false;
 
@@ -126,7 +69,8 @@ bool writeVXN(MInstrument& instrument, const std::string& targetPath, bool embed
     {
         const MGroup& group = *instrument.groups[static_cast<size_t>(g)];
         const int sampleCount = static_cast<int>(group.samples.size());
-        if (!out.text(group.name) || !out.value(group.params) || !out.value(static_cast<int32_t>(sampleCount)))
+        if (!out.text(group.name, "a group name") || !out.value(group.params) ||
+            !out.value(static_cast<int32_t>(sampleCount)))
             return false;
         for (int s = 0; s < sampleCount; ++s)
         {
@@ -135,17 +79,49 @@ bool writeVXN(MInstrument& instrument, const std::string& targetPath, bool embed
             if (instrument.delegate != nullptr &&
                 !instrument.delegate->saveProgress(vxn::progressFraction(s, sampleCount, g, groupCount),
                                                    group.name.c_str(), audioPath.c_str()))
+            {
+                out.writer().fail("stopped");
                 return false;
-            if (!out.text(makeRelativePath(audioPath, targetPath)))
+            }
+            if (!out.text(makeRelativePath(audioPath, targetPath), "a sample path"))
                 return false;
             // Each audio file's data is stored once, after the first path naming
             // it; a source without a path could not be told apart from others.
             if (embed && embeddedPaths.insert(audioPath).second &&
-                (audioPath.empty() || !sample.source->writeEmbedded(out.file(), bytesPerValue)))
+                (audioPath.empty() || !sample.source->writeEmbedded(out.writer().stream(), bytesPerValue)))
+            {
+                const std::string native = toNativePath(audioPath);
+                out.writer().fail("the audio of sample " + (native.empty() ? audioPath : native) +
+                                  " could not be read");
                 return false;
+            }
             if (!out.value(sample.params))
                 return false;
         }
     }
-    return temporary.commit();
+    return true;
+}
+} // namespace
+
+bool writeVXN(MInstrument& instrument, const std::string& targetPath, bool embed, std::string* failureReason)
+{
+    BusyScope busy(instrument);
+    const auto failed = [&](const std::string& reason)
+    {
+        if (failureReason != nullptr)
+            *failureReason = reason;
+        return false;
+    };
+    const std::string nativeTarget = toNativePath(targetPath);
+    if (nativeTarget.empty())
+        return failed("the path cannot be used on this system");
+    if (instrument.backgroundImage.size() > 0x7fffffff)
+        return failed("the background image is too large");
+
+    SafeFileWriter writer(nativeTarget);
+    Output out(writer);
+    if (writer.open() && writeBody(out, instrument, targetPath, embed) && writer.commit())
+        return true;
+    writer.discard();
+    return failed(writer.failureReason());
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <juce_core/juce_core.h>
 
 TEST(MissingSampleSearch, LooksInTheOwnFolderThenTheLastFolderThenBelowIt)
@@ -31,4 +33,33 @@ TEST(MissingSampleSearch, LooksInTheOwnFolderThenTheLastFolderThenBelowIt)
     // Nowhere.
     EXPECT_EQ(search.find("\\Users\\someone\\d.wav"), "");
     EXPECT_EQ(MissingSampleSearch().find("\\Users\\someone\\b.wav"), "");
+}
+
+// Links back up the tree are followed once: the search ends, and still finds
+// what lies behind a link. Folders too deep are not searched.
+TEST(MissingSampleSearch, EntersEveryFolderOnceAndStopsAtItsDepthLimit)
+{
+    TempFolder temp;
+    const std::filesystem::path library = temp.native("library");
+    std::filesystem::create_directories(library / "a" / "b");
+    std::filesystem::create_directory_symlink("..", library / "a" / "up");
+    std::filesystem::create_directory_symlink(library, library / "a" / "b" / "root");
+    std::filesystem::create_directory_symlink("loop", library / "loop"); // a link to itself
+    std::filesystem::create_directories(temp.native("elsewhere/deep"));
+    std::filesystem::create_directory_symlink(temp.native("elsewhere"), library / "a" / "b" / "away");
+    temp.write("elsewhere/deep/found.wav", { 1 });
+
+    const MissingSampleSearch search(library.string());
+    // Found through a link: the path may name the link, but it is the file.
+    const std::string found = toNativePath(search.find("\\x\\found.wav"));
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(std::filesystem::canonical(found), std::filesystem::canonical(temp.native("elsewhere/deep/found.wav")));
+    EXPECT_EQ(search.find("\\x\\nowhere.wav"), "");
+
+    std::filesystem::path deep = library;
+    for (int level = 0; level < 40; ++level)
+        deep /= "d";
+    std::filesystem::create_directories(deep);
+    temp.write((deep / "deep.wav").string().substr(temp.native("").size()), { 1 });
+    EXPECT_EQ(search.find("\\x\\deep.wav"), "");
 }

@@ -76,8 +76,15 @@ inline void snapshotInto(const std::string& folder, const std::string& prefix, s
         }
         else if (S_ISREG(st.st_mode))
         {
+            // Size and a hash stand for the content, so a failure prints short.
             std::ifstream in(path, std::ios::binary);
-            value = "file " + std::string(std::istreambuf_iterator<char>(in), {});
+            uint64_t hash = 14695981039346656037ull, size = 0;
+            for (std::istreambuf_iterator<char> it(in), end; it != end; ++it, ++size)
+                hash = (hash ^ static_cast<uint8_t>(*it)) * 1099511628211ull;
+            char text[64];
+            std::snprintf(text, sizeof(text), "file of %llu bytes, hash %016llx", static_cast<unsigned long long>(size),
+                          static_cast<unsigned long long>(hash));
+            value = text;
         }
         else
         {
@@ -257,7 +264,7 @@ inline void expectOutcome(const HostileTarget& c, const std::string& extension,
         const auto file = rest.find(changed);
         ASSERT_NE(file, rest.end()) << "the written file is missing";
         EXPECT_EQ(file->second.rfind("file ", 0), 0u) << "it is not a regular file";
-        EXPECT_GT(file->second.size(), 5u) << "it is empty";
+        EXPECT_EQ(file->second.find("file of 0 bytes"), std::string::npos) << "it is empty";
         if (const auto old = before.find(changed); old != before.end())
         {
             EXPECT_NE(file->second, old->second) << "the old content is still there";

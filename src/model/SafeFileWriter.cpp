@@ -154,28 +154,14 @@ bool SafeFileWriter::createTemporary(int mode)
         if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             return refuseWithErrno();
     }
-    for (int attempt = 0; fd < 0 && attempt < kNameAttempts; ++attempt)
-    {
-        const std::string name = makeTemporaryName();
-        // Remembered before it exists, so that no signal can come between.
-        slot_ = rememberTemporary(folder_ + "/" + name);
-        fd = openat(folderFd_, name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, mode);
-        if (fd >= 0)
-        {
-            temporaryName_ = name;
-            break;
-        }
-        const int error = errno;
-        forgetTemporary(slot_);
-        slot_ = -1;
-        if (error != EEXIST)
-        {
-            errno = error;
-            return refuseWithErrno();
-        }
-    }
-    if (fd < 0)
-        return refuse(std::strerror(EEXIST));
+    if (fd < 0 && !placeUnderFreshName(
+                      [&](const std::string& name)
+                      {
+                          fd = openat(folderFd_, name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW,
+                                      mode);
+                          return fd >= 0;
+                      }))
+        return false;
     file_ = fdopen(fd, "w+b");
     if (file_ == nullptr)
     {
@@ -208,16 +194,14 @@ void SafeFileWriter::fail(const std::string& reason)
     failed_ = true;
 }
 
-bool SafeFileWriter::linkUnnamedTemporary()
+bool SafeFileWriter::placeUnderFreshName(const std::function<bool(const std::string& name)>& create)
 {
-    const std::string descriptor = "/proc/self/fd/" + std::to_string(fileno(file_));
     for (int attempt = 0; attempt < kNameAttempts; ++attempt)
     {
         const std::string name = makeTemporaryName();
+        // Remembered before it exists, so that no signal can come between.
         slot_ = rememberTemporary(folder_ + "/" + name);
-        // Without /proc only a privileged process may link a descriptor.
-        if (linkat(AT_FDCWD, descriptor.c_str(), folderFd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-            (errno == ENOENT && linkat(fileno(file_), "", folderFd_, name.c_str(), AT_EMPTY_PATH) == 0))
+        if (create(name))
         {
             temporaryName_ = name;
             return true;
@@ -232,6 +216,18 @@ bool SafeFileWriter::linkUnnamedTemporary()
         }
     }
     return refuse(std::strerror(EEXIST));
+}
+
+bool SafeFileWriter::linkUnnamedTemporary()
+{
+    const std::string descriptor = "/proc/self/fd/" + std::to_string(fileno(file_));
+    return placeUnderFreshName(
+        [&](const std::string& name)
+        {
+            // Without /proc only a privileged process may link a descriptor.
+            return linkat(AT_FDCWD, descriptor.c_str(), folderFd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+                   (errno == ENOENT && linkat(fileno(file_), "", folderFd_, name.c_str(), AT_EMPTY_PATH) == 0);
+        });
 }
 
 bool SafeFileWriter::commit()

@@ -62,6 +62,9 @@ private:
     bool refuseWithErrno();
     bool createTemporary(int mode);
     bool linkUnnamedTemporary();
+    // Tries create with fresh temporary names until one is free; the name
+    // that worked becomes temporaryName_.
+    bool placeUnderFreshName(const std::function<bool(const std::string& name)>& create);
 
     std::string target_;
     std::string resolved_;

@@ -13,7 +13,6 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
-#include <sys/mount.h>
 
 namespace
 {
@@ -177,24 +176,15 @@ TEST_F(VorlaOutputs, EveryCommandHandlesEveryHostileTarget)
         for (const HostileTarget& target : hostileTargets())
         {
             SCOPED_TRACE(std::string("vorla ") + writer.name + " writing to " + target.name);
-            const std::string folder = dir.native("case" + std::to_string(++folderNumber));
-            std::filesystem::create_directories(folder);
-            chmod(folder.c_str(), 0755);
-            const std::string path = target.prepare(folder, old, writer.extension);
-            if (path.empty())
-            {
-                std::cout << "[   NOTE   ] " << target.name << " cannot be made here; case left out\n";
-                continue;
-            }
-            const auto before = hostile::snapshot(folder);
-            const ToolResult run = tool(writer.args(path, 1), target.conditions);
-            EXPECT_TRUE(run.finished) << "still running after 30 s";
-            const bool written = run.status == 0;
-            EXPECT_TRUE(written || says(run, "error: ")) << run.output;
-            expectOutcome(target, writer.extension, before, hostile::snapshot(folder), written, run.output);
-            chmod(folder.c_str(), 0755);
-            if (target.needsTmpfs)
-                umount2(folder.c_str(), MNT_DETACH);
+            tryHostileTarget(target, dir.native("case" + std::to_string(++folderNumber)), old, writer.extension,
+                             [&](const std::string& path)
+                             {
+                                 const ToolResult run = tool(writer.args(path, 1), target.conditions);
+                                 EXPECT_TRUE(run.finished) << "still running after 30 s";
+                                 const bool written = run.status == 0;
+                                 EXPECT_TRUE(written || says(run, "error: ")) << run.output;
+                                 return std::make_pair(written, run.output);
+                             });
         }
     }
 }

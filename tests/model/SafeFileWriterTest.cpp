@@ -18,7 +18,6 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <sys/mount.h>
 #include <thread>
 
 namespace
@@ -118,25 +117,16 @@ TEST_F(SafeFileWriting, EveryWriterHandlesEveryHostileTarget)
         for (const HostileTarget& target : hostileTargets())
         {
             SCOPED_TRACE(std::string(writer.name) + " writing to " + target.name);
-            const std::string folder = temp.native("case" + std::to_string(++folderNumber));
-            std::filesystem::create_directories(folder);
-            chmod(folder.c_str(), 0755);
-            const std::string path = target.prepare(folder, old, writer.extension);
-            if (path.empty())
-            {
-                std::cout << "[   NOTE   ] " << target.name << " cannot be made here; case left out\n";
-                continue;
-            }
-            const auto before = hostile::snapshot(folder);
-            std::pair<bool, std::string> result;
-            if (target.conditions.unprivileged || target.conditions.fileSizeLimit >= 0)
-                result = runInChild(target.conditions, [&](std::string& reason) { return writer.write(path, reason); });
-            else
-                result.first = writer.write(path, result.second);
-            expectOutcome(target, writer.extension, before, hostile::snapshot(folder), result.first, result.second);
-            chmod(folder.c_str(), 0755);
-            if (target.needsTmpfs)
-                umount2(folder.c_str(), MNT_DETACH);
+            tryHostileTarget(target, temp.native("case" + std::to_string(++folderNumber)), old, writer.extension,
+                             [&](const std::string& path)
+                             {
+                                 std::pair<bool, std::string> result;
+                                 if (target.conditions.unprivileged || target.conditions.fileSizeLimit >= 0)
+                                     return runInChild(target.conditions, [&](std::string& reason)
+                                                       { return writer.write(path, reason); });
+                                 result.first = writer.write(path, result.second);
+                                 return result;
+                             });
         }
 }
 

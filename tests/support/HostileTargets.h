@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -279,4 +282,27 @@ inline void expectOutcome(const HostileTarget& c, const std::string& extension,
         named = named || message.find(reason) != std::string::npos;
     EXPECT_TRUE(named) << "the error does not give the reason: " << message;
     EXPECT_EQ(after, before) << "the folder changed although the write failed";
+}
+
+// Prepares the case in folder (a fresh folder), lets write put its file at
+// the target and checks the outcome. write answers whether it wrote and the
+// error text; it must honour the case's conditions.
+inline void tryHostileTarget(const HostileTarget& c, const std::string& folder, const std::vector<uint8_t>& oldContent,
+                             const std::string& extension,
+                             const std::function<std::pair<bool, std::string>(const std::string& target)>& write)
+{
+    std::filesystem::create_directories(folder);
+    chmod(folder.c_str(), 0755);
+    const std::string target = c.prepare(folder, oldContent, extension);
+    if (target.empty())
+    {
+        std::cout << "[   NOTE   ] " << c.name << " cannot be made here; case left out\n";
+        return;
+    }
+    const auto before = hostile::snapshot(folder);
+    const auto [written, message] = write(target);
+    expectOutcome(c, extension, before, hostile::snapshot(folder), written, message);
+    chmod(folder.c_str(), 0755);
+    if (c.needsTmpfs)
+        umount2(folder.c_str(), MNT_DETACH);
 }

@@ -1,5 +1,7 @@
 #include "model/ExsFile.h"
 
+#include "engine/RegularFile.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -268,6 +270,13 @@ bool parseExsFile(const uint8_t* data, size_t size, ExsFile& out, std::string& e
 
 bool readExsFile(const std::string& nativePath, ExsFile& out, std::string& error)
 {
+    // A FIFO or device would block the read or never end.
+    std::string reason;
+    if (!isReadableRegularFile(nativePath, &reason))
+    {
+        error = "cannot open " + nativePath + ": " + reason;
+        return false;
+    }
     std::ifstream in(nativePath, std::ios::binary);
     if (!in)
     {

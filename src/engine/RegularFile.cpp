@@ -18,7 +18,7 @@ const char* kindOf(mode_t mode)
         return "a socket";
     if (S_ISCHR(mode) || S_ISBLK(mode))
         return "a device";
-    return "not a file";
+    return "something else";
 }
 
 // A descriptor of a regular file, or -1 with errno set and reason filled.
@@ -37,8 +37,7 @@ int openRegular(const std::string& nativePath, std::string* reason)
     if (stat(nativePath.c_str(), &before) != 0)
         return refuse(errno, std::strerror(errno));
     if (!S_ISREG(before.st_mode))
-        return refuse(S_ISDIR(before.st_mode) ? EISDIR : EINVAL,
-                      std::string("it is ") + kindOf(before.st_mode) + ", not a regular file");
+        return refuse(S_ISDIR(before.st_mode) ? EISDIR : EINVAL, notRegularReason(before.st_mode));
     const int fd = ::open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return refuse(errno, std::strerror(errno));
@@ -52,6 +51,11 @@ int openRegular(const std::string& nativePath, std::string* reason)
     return fd;
 }
 } // namespace
+
+std::string notRegularReason(mode_t mode)
+{
+    return std::string("it is ") + kindOf(mode) + ", not a regular file";
+}
 
 std::FILE* openRegularFile(const std::string& nativePath)
 {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <sys/types.h>
 
 // Audio and instrument files are read only when they are regular files:
 // opening a FIFO would wait for a writer that never comes, and a device may
@@ -15,3 +16,7 @@ std::FILE* openRegularFile(const std::string& nativePath);
 // True when nativePath names a regular file that can be opened for reading;
 // otherwise false with, when reason is given, why not in words.
 bool isReadableRegularFile(const std::string& nativePath, std::string* reason = nullptr);
+
+// Why a file of the given st_mode is no regular file, in words ("it is a
+// FIFO, not a regular file").
+std::string notRegularReason(mode_t mode);

@@ -1,5 +1,6 @@
 #include "model/SafeFileWriter.h"
 
+#include "engine/RegularFile.h"
 #include "model/TemporaryCleanup.h"
 
 #include <cerrno>
@@ -28,17 +29,6 @@ std::string nameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string notAFile(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return "it is a folder, not a file";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "it is a device, not a regular file";
-    if (S_ISFIFO(mode))
-        return "it is a FIFO, not a regular file";
-    return "it is not a regular file";
-}
-
 // Follows symbolic links to the file that is to be replaced (which need not
 // exist yet). False with a reason when the chain ends in something that is
 // not a regular file, loops, or cannot be read.
@@ -64,7 +54,7 @@ bool resolveTarget(std::string path, std::string& resolved, std::string& reason)
         }
         if (!S_ISLNK(st.st_mode))
         {
-            reason = notAFile(st.st_mode);
+            reason = notRegularReason(st.st_mode);
             return false;
         }
         char link[PATH_MAX];
@@ -119,7 +109,7 @@ bool SafeFileWriter::open()
     folder_ = folderOf(resolved_);
     baseName_ = nameOf(resolved_);
     if (baseName_.empty() || baseName_ == "." || baseName_ == "..")
-        return refuse("it is a folder, not a file");
+        return refuse(notRegularReason(S_IFDIR));
 
     folderFd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd_ < 0)
@@ -248,7 +238,7 @@ bool SafeFileWriter::commit()
     // The target may have turned into something else while we wrote.
     struct stat st;
     if (fstatat(folderFd_, baseName_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode))
-        return refuse(notAFile(st.st_mode));
+        return refuse(notRegularReason(st.st_mode));
     if (renameat(folderFd_, temporaryName_.c_str(), folderFd_, baseName_.c_str()) != 0)
         return refuseWithErrno();
     temporaryName_.clear();

@@ -18,7 +18,7 @@
 // is refused; a symbolic link is followed, so the file it names is replaced
 // and the link stays. The replaced file keeps its permissions and owner.
 // Failure reasons are short clauses in the system's words ("Permission
-// denied", "No space left on device", "it is a folder, not a file").
+// denied", "No space left on device", "it is a folder, not a regular file").
 class SafeFileWriter
 {
 public:

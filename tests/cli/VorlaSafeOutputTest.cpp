@@ -189,58 +189,40 @@ TEST_F(VorlaOutputs, EveryCommandHandlesEveryHostileTarget)
     }
 }
 
-// SIGKILL at several points of a large export, from before the first byte to
-// two thirds of the file: the old instrument file stays as it was and
-// nothing else is left in its folder.
-TEST_F(VorlaOutputs, KilledExportLeavesTheOldFileAndNoTemporary)
+// A large export stopped from outside: SIGKILL at several points, from
+// before the first byte to two thirds of the file, and the signals that ask
+// a process to end. The old instrument file stays as it was and nothing else
+// is left in its folder.
+TEST_F(VorlaOutputs, StoppedExportLeavesTheOldFileAndNoTemporary)
 {
     const std::string project = bigProject();
     const std::string target = out("p.vxn");
     ASSERT_EQ(tool({ "export", in("p.vx2"), target }).status, 0);
     const auto before = hostile::snapshot(dir.native("out"));
-    constexpr long long kExpectedBytes = 48'000'000;
-
-    for (double point : { 0.0, 0.02, 0.33, 0.66 })
+    constexpr double kExpectedBytes = 48'000'000;
+    const std::vector<std::pair<int, double>> stops { { SIGKILL, 0.0 },  { SIGKILL, 0.02 }, { SIGKILL, 0.33 },
+                                                      { SIGKILL, 0.66 }, { SIGTERM, 0.33 }, { SIGINT, 0.33 },
+                                                      { SIGHUP, 0.33 } };
+    for (const auto& [signal, point] : stops)
     {
-        SCOPED_TRACE("killed at " + std::to_string(static_cast<int>(point * 100)) + "% of the file");
+        SCOPED_TRACE(std::string(strsignal(signal)) + " at " + std::to_string(static_cast<int>(point * 100)) +
+                     "% of the file");
         ChildRun child({ VORLA_CLI_PATH, "export", project, target });
         const auto deadline = std::chrono::steady_clock::now() + 60s;
         if (point > 0.0)
             while (writePosition(child.pid(), dir.native("out")) < static_cast<long long>(point * kExpectedBytes) &&
-                   child.running() && std::chrono::steady_clock::now() < deadline && !child.wait(0ms))
+                   std::chrono::steady_clock::now() < deadline && !child.wait(0ms))
                 std::this_thread::sleep_for(200us);
-        ASSERT_TRUE(child.running()) << "the export ended before the kill: " << child.output();
-        kill(child.pid(), SIGKILL);
+        ASSERT_TRUE(child.running()) << "the export ended before it was stopped: " << child.output();
+        kill(child.pid(), signal);
         ASSERT_TRUE(child.wait(10s));
-        EXPECT_EQ(child.endingSignal(), SIGKILL);
+        EXPECT_EQ(child.endingSignal(), signal);
         EXPECT_EQ(hostile::snapshot(dir.native("out")), before);
     }
     // The same export, left alone, replaces the file.
     const ToolResult whole = tool({ "export", project, target }, {}, 120s);
     ASSERT_EQ(whole.status, 0) << whole.output;
     EXPECT_GT(std::filesystem::file_size(target), static_cast<uintmax_t>(kExpectedBytes));
-}
-
-TEST_F(VorlaOutputs, InterruptedExportLeavesTheOldFileAndNoTemporary)
-{
-    const std::string project = bigProject();
-    const std::string target = out("p.vxn");
-    ASSERT_EQ(tool({ "export", in("p.vx2"), target }).status, 0);
-    const auto before = hostile::snapshot(dir.native("out"));
-    for (int signal : { SIGTERM, SIGINT, SIGHUP })
-    {
-        SCOPED_TRACE(strsignal(signal));
-        ChildRun child({ VORLA_CLI_PATH, "export", project, target });
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
-        while (writePosition(child.pid(), dir.native("out")) < 16'000'000 && std::chrono::steady_clock::now() < deadline &&
-               !child.wait(0ms))
-            std::this_thread::sleep_for(200us);
-        ASSERT_TRUE(child.running()) << "the export ended before the signal: " << child.output();
-        kill(child.pid(), signal);
-        ASSERT_TRUE(child.wait(10s));
-        EXPECT_EQ(child.endingSignal(), signal);
-        EXPECT_EQ(hostile::snapshot(dir.native("out")), before);
-    }
 }
 
 TEST_F(VorlaOutputs, ConcurrentExportsLeaveOneCompleteFile)

@@ -15,6 +15,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -224,6 +225,11 @@ TEST_F(SafeFileWriting, TerminationSignalsRemoveNamedTemporaries)
         const pid_t child = fork();
         if (child == 0)
         {
+            // As in a program started by a user, whatever this test run inherited.
+            std::signal(signal, SIG_DFL);
+            sigset_t none;
+            sigemptyset(&none);
+            sigprocmask(SIG_SETMASK, &none, nullptr);
             removeTemporariesOnSignals();
             SafeFileWriter file(target, SafeFileWriter::Temporary::named);
             const auto bytes = pattern(5000, 10);

@@ -99,6 +99,13 @@ public:
         dup2(outFd, STDERR_FILENO);
         const int devNull = open("/dev/null", O_RDONLY);
         dup2(devNull, STDIN_FILENO);
+        // A test run started in the background may have these ignored or
+        // blocked; the child gets them as a program started by a user would.
+        for (int stop : { SIGINT, SIGTERM, SIGHUP, SIGQUIT })
+            signal(stop, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         if (!applyConditions(conditions))
             _exit(126);
         execv(args[0], args.data());

@@ -125,10 +125,10 @@ bool SafeFileWriter::open()
     const int fd = fileno(file_);
     if (replacing)
     {
-        if (fchown(fd, existing.st_uid, existing.st_gid) != 0)
-        {
-            // Not allowed to give the file away: it stays ours, as any new file would.
-        }
+        // Only root may give the file away; otherwise it stays ours, as any
+        // new file would. The mode comes after, as a change of owner clears
+        // set-user-id bits.
+        [[maybe_unused]] const int ownerKept = fchown(fd, existing.st_uid, existing.st_gid);
         fchmod(fd, existing.st_mode & 07777);
     }
     return true;

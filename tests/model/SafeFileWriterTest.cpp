@@ -136,12 +136,19 @@ TEST_F(SafeFileWriting, ReplacedFileKeepsItsPermissionsAndNewFilesGetTheUsualOne
     const std::string kept = temp.native("kept.bin");
     hostile::put(kept, pattern(10, 1));
     chmod(kept.c_str(), 0640);
+    // Root replacing someone else's file leaves it theirs.
+    const bool givenAway = geteuid() == 0 && chown(kept.c_str(), 65534, 65534) == 0;
     const auto bytes = pattern(100, 2);
     ASSERT_TRUE(writeFileSafely(kept, bytes.data(), bytes.size()));
     EXPECT_EQ(TempFolder::read(kept), bytes);
     struct stat st;
     ASSERT_EQ(stat(kept.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (givenAway)
+    {
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
+    }
 
     const mode_t previous = umask(022);
     const std::string fresh = temp.native("fresh.bin");

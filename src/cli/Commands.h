@@ -11,3 +11,5 @@ int runNew(const std::vector<std::string>& args);
 int runImportExs(const std::vector<std::string>& args);
 int runExport(const std::vector<std::string>& args);
 int runRender(const std::vector<std::string>& args);
+// Exit status 1 when the mapping check found something.
+int runCheck(const std::vector<std::string>& args);

@@ -1,28 +1,15 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
-#include "cli/FileChecks.h"
+#include "cli/InspectedFile.h"
 #include "cli/ParamsJson.h"
 #include "engine/MSoundFile.h"
 #include "engine/SamplePaths.h"
 #include "model/MInstrument.h"
-#include "model/VXNReader.h"
 
 #include <iostream>
 
 namespace
 {
-// Texts read from a file, shown even when they are not well-formed UTF-8.
-juce::String fileText(const std::string& text)
-{
-    if (isValidUtf8(text))
-        return juce::String::fromUTF8(text.data(), static_cast<int>(text.size()));
-    std::string cleaned = text;
-    for (char& c : cleaned)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            c = '?';
-    return juce::String(cleaned);
-}
-
 juce::var sampleJson(const MSample& sample, const std::string& instrumentPath)
 {
     juce::DynamicObject::Ptr o = new juce::DynamicObject();
@@ -61,17 +48,10 @@ int runInfo(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
         throw UsageError("usage: vorla info FILE");
-    requireInputFile(args[0], "file");
-    const std::string path = storedPathFromArgument(args[0]);
-
     MInstrument instrument;
     CliDelegate delegate; // answers nothing: missing samples stay unloaded
-    instrument.setDelegate(&delegate);
-    VXNReadOptions options;
-    options.keepMissingSamples = true;
     VXNFileHeader header;
-    if (!readVXN(instrument, path, VXNAccept::projectsAndInstruments, options, &header))
-        throw CommandError("cannot read " + args[0] + ": not a readable project or instrument file");
+    const std::string path = readForInspection(instrument, delegate, args[0], &header);
 
     juce::DynamicObject::Ptr o = new juce::DynamicObject();
     o->setProperty("format", header.instrumentFile ? "instrument" : "project");

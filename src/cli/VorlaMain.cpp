@@ -21,6 +21,8 @@ const char* const kUsage =
     "  render IN.vx2|IN.vxn IN.mid OUT.wav [--rate HZ] [--channels N] [--tail SECONDS]\n"
     "      [--seed N] [--memory] [--bits 16|24|32] [--max-length SECONDS] [--force]\n"
     "                                         render a MIDI file offline to a WAV (32-bit float)\n"
+    "  check FILE                             list overlapping zones and mapping holes as JSON\n"
+    "                                         (exit status 1 when something was found)\n"
     "Outputs never replace the command's inputs. An existing output of another kind\n"
     "is replaced only with --force. Renders longer than --max-length (default 3600\n"
     "seconds) are refused.\n";
@@ -42,7 +44,7 @@ int main(int argc, char** argv)
 
     const std::map<std::string, int (*)(const std::vector<std::string>&)> commands {
         { "info", runInfo }, { "new", runNew }, { "import-exs", runImportExs }, { "export", runExport },
-        { "render", runRender }
+        { "render", runRender }, { "check", runCheck }
     };
     // A command stopped by a signal leaves no temporary file behind.
     removeTemporariesOnSignals();

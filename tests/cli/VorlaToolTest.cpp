@@ -1,4 +1,7 @@
 // Runs the command-line tool as a user would and checks its output files.
+#include "model/MInstrument.h"
+#include "model/MSample.h"
+#include "model/VXNWriter.h"
 #include "support/ExsBuilder.h"
 #include "support/TempFolder.h"
 #include "support/WavBuilder.h"
@@ -203,6 +206,8 @@ TEST(VorlaTool, BadCommandLinesAndBadFilesFailCleanly)
         { {}, 2 },
         { { "frob" }, 2 },
         { { "info" }, 2 },
+        { { "check" }, 2 },
+        { { "check", dir.native("junk.vx2") }, 1 },
         { { "new", dir.native("p.vx2"), "--keys", "60", dir.native("a.wav") }, 2 },
         { { "new", dir.native("p.vx2"), "--keys", "0-200", dir.native("a.wav") }, 2 },
         { { "render", dir.native("junk.vx2"), dir.native("x.mid"), dir.native("o.wav"), "--rate", "fast" }, 2 },
@@ -241,4 +246,69 @@ TEST(VorlaTool, ImportExsFindsSamplesInTheSamplesDirectory)
     ASSERT_EQ(groups[1]["samples"].size(), 1);
     EXPECT_TRUE(static_cast<bool>(groups[1]["samples"][0]["loaded"]));
     EXPECT_EQ(static_cast<int>(groups[1]["samples"][0]["keyLow"]), 48);
+}
+
+TEST(VorlaTool, CheckFindsAPlantedHoleAndOverlap)
+{
+    TempFolder dir;
+    for (const char* name : { "a.wav", "b.wav", "c.wav" })
+        dir.write(name, sineWav(1000, 440.0));
+    ASSERT_EQ(vorla({ "new", dir.native("clean.vx2"), "--keys", "36-95", "--spread-keys", dir.native("a.wav"),
+                      dir.native("b.wav") })
+                  .status,
+              0);
+    const ToolRun clean = vorla({ "check", dir.native("clean.vx2") });
+    ASSERT_EQ(clean.status, 0) << clean.output;
+    const juce::var cleanReport = json(clean.output);
+    EXPECT_TRUE(static_cast<bool>(cleanReport["clean"]));
+    ASSERT_EQ(cleanReport["groups"].size(), 1);
+    EXPECT_EQ(cleanReport["groups"][0]["overlaps"].size(), 0);
+    EXPECT_EQ(cleanReport["groups"][0]["holes"].size(), 0);
+
+    // Keys 58-60 sound a and b together; keys 73-74 play nothing. The second
+    // group's two takes alternate and are no overlap.
+    MInstrument instrument;
+    instrument.newInstrument();
+    const auto add = [&](MGroup* group, const char* name, int keyLow, int keyHigh)
+    {
+        auto sample = std::make_unique<MSample>(&instrument, dir.stored(name));
+        ASSERT_TRUE(sample->loaded);
+        sample->params.keyLow = keyLow;
+        sample->params.keyHigh = keyHigh;
+        sample->params.velocityLow = 0;
+        sample->params.velocityHigh = 127;
+        instrument.addSample(group, std::move(sample));
+    };
+    MGroup* faulty = instrument.groups.front().get();
+    add(faulty, "a.wav", 36, 60);
+    add(faulty, "b.wav", 58, 72);
+    add(faulty, "c.wav", 75, 84);
+    MGroup* takes = instrument.addGroup("Takes");
+    takes->params.overlapMode = 1; // "Round Robin Trigger"
+    add(takes, "a.wav", 36, 84);
+    add(takes, "b.wav", 36, 84);
+    ASSERT_TRUE(writeVXN(instrument, dir.stored("faulty.vx2"), false));
+
+    const ToolRun found = vorla({ "check", dir.native("faulty.vx2") });
+    EXPECT_EQ(found.status, 1) << found.output;
+    EXPECT_EQ(found.output.find("error: "), std::string::npos) << found.output;
+    const juce::var report = json(found.output);
+    EXPECT_FALSE(static_cast<bool>(report["clean"]));
+    ASSERT_EQ(report["groups"].size(), 2);
+    const juce::var group = report["groups"][0];
+    EXPECT_EQ(group["name"].toString(), "Default Group");
+    EXPECT_EQ(juce::JSON::toString(group["playedKeys"], true), "[36, 84]");
+    ASSERT_EQ(group["overlaps"].size(), 1);
+    const juce::var overlap = group["overlaps"][0];
+    EXPECT_EQ(juce::JSON::toString(overlap["keys"], true), "[58, 60]");
+    EXPECT_EQ(juce::JSON::toString(overlap["velocities"], true), "[1, 127]");
+    ASSERT_EQ(overlap["samples"].size(), 2);
+    EXPECT_EQ(static_cast<int>(overlap["samples"][1]["index"]), 1);
+    EXPECT_EQ(overlap["samples"][1]["storedPath"].toString(), "b.wav");
+    ASSERT_EQ(group["holes"].size(), 1);
+    EXPECT_EQ(juce::JSON::toString(group["holes"][0]["keys"], true), "[73, 74]");
+    EXPECT_EQ(juce::JSON::toString(group["holes"][0]["velocities"], true), "[1, 127]");
+    EXPECT_EQ(report["groups"][1]["name"].toString(), "Takes");
+    EXPECT_EQ(report["groups"][1]["overlaps"].size(), 0);
+    EXPECT_EQ(report["groups"][1]["holes"].size(), 0);
 }

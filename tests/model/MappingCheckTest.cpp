@@ -59,6 +59,11 @@ std::string describe(const MappingArea& a)
            + std::to_string(a.velocityLow) + "-" + std::to_string(a.velocityHigh);
 }
 
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class MappingCheckCases : public ::testing::TestWithParam<Case>
 {
 };

@@ -283,6 +283,7 @@ TEST_F(VorlaOutputs, HostileInputsFailQuicklyAndClearly)
     const std::vector<Case> cases {
         { "a FIFO as audio file of new", { "new", out("x.vx2"), in("fifo.wav") }, 1, "FIFO" },
         { "a FIFO given to info", { "info", in("fifo.vx2") }, 1, "FIFO" },
+        { "a FIFO given to check", { "check", in("fifo.vx2") }, 1, "FIFO" },
         { "a FIFO as project of render", { "render", in("fifo.vx2"), in("n.mid"), out("x.wav") }, 1, "FIFO" },
         { "a FIFO as MIDI file of render", { "render", in("p.vx2"), in("fifo.mid"), out("x.wav") }, 1, "FIFO" },
         { "a FIFO as EXS file", { "import-exs", in("fifo.vx2"), out("x.vx2") }, 1, "FIFO" },

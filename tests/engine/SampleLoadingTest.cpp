@@ -1,6 +1,7 @@
 #include "engine/MSoundFile.h"
 #include "engine/SampleBufferFill.h"
 #include "model/MInstrument.h"
+#include "model/ParameterBlocks.h"
 #include "support/TempFolder.h"
 #include "support/WavBuilder.h"
 
@@ -68,6 +69,23 @@ TEST_F(Streaming, PreloadHoldsTheFirstFramesFromSampleStart)
     sample.params.sampleStart = 95;
     sample.clampRegion();
     EXPECT_EQ(sample.data16, (std::vector<int16_t> { 95, 96, 97, 98, 99, 99, 99, 99, 99, 99 }));
+}
+
+// A new region is clamped as a whole, and the preload that starts at its
+// sampleStart comes with it.
+TEST_F(Streaming, SetRegionClampsAndRefillsThePreloadInOneStep)
+{
+    MSample sample(&instrument, path);
+    ASSERT_TRUE(sample.loaded);
+    sample.setRegion(SampleRegion { kLoopUntilEnd, 95, 500, 96, 98 });
+    const SampleRegion r = sample.region();
+    EXPECT_EQ(r.loopMode, kLoopUntilEnd);
+    EXPECT_EQ(r.sampleStart, 95u);
+    EXPECT_EQ(r.sampleEnd, 99u);
+    EXPECT_EQ(r.loopStart, 96u);
+    EXPECT_EQ(r.loopEnd, 98u);
+    EXPECT_EQ(sample.data16, (std::vector<int16_t> { 95, 96, 97, 96, 97, 96, 97, 96, 97, 96 }));
+    EXPECT_FALSE(sample.source->isOpen());
 }
 
 TEST_F(Streaming, PreloadFollowsALoopUntilEnd)

@@ -26,7 +26,13 @@
 //    loadShared, and so do words the audio thread itself writes (a group's
 //    active flag, the controller-driven settings) when another thread reads
 //    them. Words that belong together are not published together this way:
-//    what must change as one goes through rule 1.
+//    what must change as one goes through rule 1. The active groups list is
+//    read by the editor only through MInstrument::isActive, under an edit.
+//    Not yet following this rule: the derived values that updateCoefficients
+//    and updateInstrument compute on the message thread (sample coefficients,
+//    master gain and pan, LFO and filter settings) are read by the audio
+//    thread as they are written; before panels edit them while playing, they
+//    must be handed over at the start of a block (or computed there).
 // 3. The disk thread reads only what a voice's request names (the sample, its
 //    source and positions) and writes only the stream buffers and the
 //    source's open handle, inside the instrument's stream lock, which every

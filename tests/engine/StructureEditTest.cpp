@@ -149,6 +149,11 @@ TEST(StructureEdit, EditsWhileRenderingAndReceivingMidi)
         MGroup* extra = instrument->addGroup("Extra");
         // The group already takes part in the selection: one word, as a panel writes it.
         storeShared(extra->params.selectionMode, static_cast<int32_t>(kAlwaysSelected));
+        // The editor's active toggle reads the list the audio thread changes.
+        if (instrument->isActive(&group))
+            instrument->deactivateGroup(&group);
+        else
+            instrument->activateGroup(&group);
         addSample(*instrument, *extra, sine(700, 200.0), setup);
         std::this_thread::yield();
         instrument->removeSample(&group, added);

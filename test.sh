@@ -2,7 +2,8 @@
 # Installs the dependencies, builds everything (library, editor, command-line
 # tool, tests, benchmarks) and runs every test, first in a Release build and
 # then again with AddressSanitizer and UndefinedBehaviorSanitizer, then the
-# render path under clang's RealtimeSanitizer, and the fuzzers for a while.
+# engine and the command-line tool under ThreadSanitizer, the render path
+# under clang's RealtimeSanitizer, and the fuzzers for a while.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -23,6 +24,19 @@ cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS="suppressions=$PWD/tests/lsan-suppressions.txt:print_suppressions=0" \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+# The engine, disk streaming, edits while rendering and the command-line tool
+# (whose renders run as children of the tests) under ThreadSanitizer. JUCE is
+# instrumented too, so that its own locks and threads are seen. Any report
+# fails the run; only system libraries may be suppressed. The file reader's
+# truncation sweep is left to the other stages: it starts and stops the disk
+# thread for each of thousands of cut files, which takes minutes here and
+# shares nothing between threads that the streaming tests do not.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Release -DVORLA_SANITIZE=thread \
+  -DVORLA_BUILD_GUI=OFF -DVORLA_BUILD_BENCH=OFF
+cmake --build build-tsan -j"$jobs" --target vorla_core_tests
+TSAN_OPTIONS="halt_on_error=1:suppressions=$PWD/tests/tsan-suppressions.txt" \
+  ctest --test-dir build-tsan --output-on-failure -j"$jobs" -E 'VXNFile\.EveryTruncation'
 
 # The engine with the real-time sanitizer (clang 22): render and the voice
 # paths are marked non-blocking, and tests/realtime drives notes, controllers,

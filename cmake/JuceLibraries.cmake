@@ -37,6 +37,12 @@ function(vorla_add_juce_library target)
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   # JUCE's own sources are not ours to warn about.
   target_compile_options(${target} PRIVATE -w)
+  # ThreadSanitizer must see JUCE's own locks, atomics and threads, or every
+  # hand-over through them would look like a race; so JUCE is instrumented too.
+  if(VORLA_SANITIZE MATCHES "thread")
+    target_compile_options(${target} PRIVATE -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(${target} PUBLIC -fsanitize=thread)
+  endif()
 endfunction()
 
 vorla_add_juce_library(vorla_juce_core ${VORLA_JUCE_CORE_MODULES})

@@ -1,4 +1,5 @@
-# Warnings and sanitizers for the project's own targets (never for JUCE).
+# Warnings and sanitizers for the project's own targets (JUCE gets only
+# ThreadSanitizer, see JuceLibraries.cmake).
 function(vorla_project_target target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
   if(VORLA_SANITIZE)

@@ -47,8 +47,17 @@ bool MAudioFile::open(const std::string& path, std::FILE*, uint64_t)
 
 void MAudioFile::reopen()
 {
-    if (reader_ == nullptr && !path_.empty())
-        open(path_);
+    if (reader_ != nullptr || path_.empty())
+        return;
+    // Only the decoder comes back; the rate, channels and length read at load
+    // stay. A file that no longer matches them delivers nothing (silence).
+    auto reader = createReader(path_);
+    if (reader == nullptr || std::min(2, static_cast<int>(reader->numChannels)) != channels_ ||
+        static_cast<int>(reader->sampleRate) != sampleRate_ || reader->lengthInSamples < 0 ||
+        static_cast<uint64_t>(reader->lengthInSamples) != frameCount_)
+        return;
+    position_ = 0;
+    reader_ = std::move(reader);
 }
 
 void MAudioFile::close()

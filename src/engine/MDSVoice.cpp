@@ -66,7 +66,7 @@ void MDSVoice::beginStream(MSample& s)
     cursor.wanted = cursor.streamable ? 2 : 0;
     ++generation;
     requestSample.store(&s, std::memory_order_relaxed);
-    requestFilePosition.store(streamPositionAfter(p, p.sampleStart, static_cast<uint64_t>(frames)),
+    requestFilePosition.store(streamPositionAfter(s.region(), p.sampleStart, static_cast<uint64_t>(frames)),
                               std::memory_order_relaxed);
     publishRequest(static_cast<uint64_t>(cursor.wanted));
 }

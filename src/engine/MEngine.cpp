@@ -4,6 +4,7 @@
 #include "engine/MDSVoice.h"
 #include "engine/MDiskThread.h"
 #include "engine/MVoice.h"
+#include "engine/SharedWords.h"
 #include "model/MInstrument.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -75,12 +76,19 @@ void MEngine::render(float* const* out, int channels, int frames) VORLA_NONBLOCK
         if (out[c] != nullptr)
             std::fill(out[c], out[c] + frames, 0.0f);
     // Fewer than two outputs is not supported: voices always mix into a pair.
-    if (instrument.busy.load() || channels < 2 || out[0] == nullptr || out[1] == nullptr)
+    if (channels < 2 || out[0] == nullptr || out[1] == nullptr)
         return;
     // A structural edit owns the instrument: this block stays silent and the
     // events wait for the next one.
     if (!instrument.tryLockStructure())
         return;
+    // Tested under the hand-over, so that once setBusy has returned no block
+    // touches the instrument until the task clears the flag.
+    if (instrument.busy.load())
+    {
+        instrument.unlockStructure();
+        return;
+    }
 
     takeEvents();
     int frame = 0;
@@ -132,9 +140,9 @@ float MEngine::currentPitchModulation() const
 
 void MEngine::renderStretch(float* const* out, int channels, int first, int frames) VORLA_NONBLOCKING
 {
-    InstrumentParams& p = instrument.params;
-    const float depth = p.lfoDepth;
-    const int32_t destination = p.lfoDestination;
+    const InstrumentParams& p = instrument.params;
+    const float depth = loadShared(p.lfoDepth);
+    const int32_t destination = loadShared(p.lfoDestination);
     bool bendSteady = true;
 
     for (int i = 0; i < frames; ++i)
@@ -157,8 +165,9 @@ void MEngine::renderStretch(float* const* out, int channels, int first, int fram
         }
         else if (destination == 3)
         {
-            p.pan = lfoOutput * depth;
-            panGains(p.pan, masterPanLeft, masterPanRight);
+            // Only the master pan gains follow the LFO; the instrument's pan
+            // keeps the value the user set (and a save stores).
+            panGains(lfoOutput * depth, masterPanLeft, masterPanRight);
         }
 
         const auto k = static_cast<size_t>(i);
@@ -204,9 +213,9 @@ void MEngine::renderStretch(float* const* out, int channels, int first, int fram
 void MEngine::postProcess(float* const* out, int channels, int first, int frames) VORLA_NONBLOCKING
 {
     const InstrumentParams& p = instrument.params;
-    const bool filtering = p.filterType > 0;
-    const float reverbAmount = p.reverbAmount;
-    const bool limiting = p.outputLimiting != 0;
+    const bool filtering = loadShared(p.filterType) > 0;
+    const float reverbAmount = loadShared(p.reverbAmount);
+    const bool limiting = loadShared(p.outputLimiting) != 0;
 
     float* left = out[0] + first;
     float* right = out[1] + first;

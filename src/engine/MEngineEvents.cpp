@@ -1,6 +1,7 @@
 #include "engine/ConversionTables.h"
 #include "engine/MEngine.h"
 #include "engine/MVoice.h"
+#include "engine/SharedWords.h"
 #include "model/MInstrument.h"
 #include "model/ParameterBlocks.h"
 
@@ -42,7 +43,7 @@ void MEngine::applyEvent(const EngineEvent& event)
         break;
     case 0xA0:
         if (instrument.params.lfoSource == 2)
-            instrument.params.lfoDepth = static_cast<float>(event.data2) / 127.0f;
+            storeShared(instrument.params.lfoDepth, static_cast<float>(event.data2) / 127.0f);
         break;
     default:
         break;
@@ -55,7 +56,7 @@ void MEngine::activateFromAudio(MGroup* group)
     if (group == nullptr || std::find(active.begin(), active.end(), group) != active.end())
         return;
     active.push_back(group); // capacity for every group is reserved by structure edits
-    group->params.active = 1;
+    storeShared(group->params.active, 1);
     activeGroupsChangedFlag.store(true);
 }
 
@@ -66,7 +67,7 @@ void MEngine::deactivateFromAudio(MGroup* group)
     if (group == nullptr || it == active.end())
         return;
     active.erase(it);
-    group->params.active = 0;
+    storeShared(group->params.active, 0);
     activeGroupsChangedFlag.store(true);
 }
 
@@ -76,31 +77,32 @@ void MEngine::updateGroupSelection(const EngineEvent& event)
     for (auto& owned : instrument.groups)
     {
         MGroup* group = owned.get();
+        // The editor may write these words while the instrument plays.
         const GroupParams& g = group->params;
-        if (g.disabled != 0)
+        if (loadShared(g.disabled) != 0)
         {
             deactivateFromAudio(group);
             continue;
         }
-        switch (g.selectionMode)
+        switch (loadShared(g.selectionMode))
         {
         case kAlwaysSelected:
             activateFromAudio(group);
             break;
         case kSelectByChannel:
-            if (event.channel() == g.selectChannel)
+            if (event.channel() == loadShared(g.selectChannel))
                 activateFromAudio(group);
             else
                 deactivateFromAudio(group);
             break;
         case kSelectByKeySwitch:
             // Any velocity switches, 0 included.
-            if (event.type() == 0x90 && event.data1 == g.selectKey)
+            if (event.type() == 0x90 && event.data1 == loadShared(g.selectKey))
             {
                 if (!keySwitchCleared)
                 {
                     for (MGroup* active : instrument.activeGroups)
-                        active->params.active = 0;
+                        storeShared(active->params.active, 0);
                     instrument.activeGroups.clear();
                     keySwitchCleared = true;
                 }
@@ -109,16 +111,16 @@ void MEngine::updateGroupSelection(const EngineEvent& event)
             break;
         case kSelectByController:
         {
-            const int number = g.selectController;
+            const int number = loadShared(g.selectController);
             const int value = number >= 0 && number < 128 ? controllerValues[static_cast<size_t>(number)] : 0;
-            if (value >= g.selectControllerLow && value <= g.selectControllerHigh)
+            if (value >= loadShared(g.selectControllerLow) && value <= loadShared(g.selectControllerHigh))
                 activateFromAudio(group);
             else
                 deactivateFromAudio(group);
             break;
         }
         case kSelectByProgram:
-            if (currentProgram == g.selectProgram)
+            if (currentProgram == loadShared(g.selectProgram))
                 activateFromAudio(group);
             else
                 deactivateFromAudio(group);
@@ -136,7 +138,7 @@ void MEngine::dispatchNote(const EngineEvent& event)
     if (event.isNoteOn())
     {
         for (size_t i = 0; i < active.size(); ++i)
-            if (active[i]->params.releaseTrigger == 0)
+            if (loadShared(active[i]->params.releaseTrigger) == 0)
                 triggerGroup(*active[i], event);
         if (!active.empty() && key < 128)
         {
@@ -151,12 +153,12 @@ void MEngine::dispatchNote(const EngineEvent& event)
     for (size_t i = 0; i < active.size(); ++i)
     {
         MGroup& group = *active[i];
-        if (group.params.releaseTrigger == 0)
+        if (loadShared(group.params.releaseTrigger) == 0)
             continue;
         int velocity = key < 128 ? noteVelocity[key] : 0;
         if (velocity == 0)
             velocity = 127;
-        const float decay = group.params.releaseTriggerDecay;
+        const float decay = loadShared(group.params.releaseTriggerDecay);
         if (decay > 0.0f)
         {
             const double elapsed = key < 128 ? clock() - noteOnTime[key] : 0.0;
@@ -183,7 +185,7 @@ void MEngine::handleController(uint8_t number, uint8_t value)
     {
         for (auto& group : instrument.groups)
         {
-            group->params.*factor = newValue;
+            storeShared(group->params.*factor, newValue);
             instrument.updateGroupCoefficients(*group);
         }
         updateInstrument();
@@ -193,19 +195,19 @@ void MEngine::handleController(uint8_t number, uint8_t value)
     {
     case 1:
         if (p.lfoSource == 1)
-            p.lfoDepth = static_cast<float>(value) / 127.0f;
+            storeShared(p.lfoDepth, static_cast<float>(value) / 127.0f);
         break;
     case 6:
         if (value != 0)
             bendRange = value;
         break;
     case 7:
-        p.volume = static_cast<float>(127 - value) / 127.0f * -60.0f;
+        storeShared(p.volume, static_cast<float>(127 - value) / 127.0f * -60.0f);
         updateInstrument();
         break;
     case 8:
     case 10:
-        p.pan = static_cast<float>(value - 64) * 0.015625f;
+        storeShared(p.pan, static_cast<float>(value - 64) * 0.015625f);
         updateInstrument();
         break;
     case 11:
@@ -235,7 +237,7 @@ void MEngine::handleController(uint8_t number, uint8_t value)
         setGroupFactor(&GroupParams::attackFactor, static_cast<float>(value) / 63.5f);
         break;
     case 74:
-        p.filterCutoff = static_cast<float>(std::pow(static_cast<float>(value) / 127.0f, 5.0));
+        storeShared(p.filterCutoff, static_cast<float>(std::pow(static_cast<float>(value) / 127.0f, 5.0)));
         updateInstrument();
         break;
     case 75:
@@ -245,7 +247,7 @@ void MEngine::handleController(uint8_t number, uint8_t value)
         setGroupFactor(&GroupParams::sustainFactor, static_cast<float>(value) / 127.0f * 2.0f);
         break;
     case 91:
-        p.reverbAmount = static_cast<float>(value) / 127.0f;
+        storeShared(p.reverbAmount, static_cast<float>(value) / 127.0f);
         updateInstrument();
         break;
     case 120:

@@ -1,5 +1,6 @@
 #include "engine/MEngine.h"
 #include "engine/MVoice.h"
+#include "engine/SharedWords.h"
 #include "engine/VelocityCurves.h"
 #include "model/MInstrument.h"
 #include "model/ParameterBlocks.h"
@@ -25,7 +26,8 @@ void MEngine::triggerGroup(MGroup& group, const EngineEvent& event)
 {
     const uint8_t key = event.data1;
     const uint8_t velocity = event.data2;
-    const auto tag = static_cast<uint8_t>(group.params.selectionMode == kSelectByChannel ? event.channel() + 1 : 0);
+    const auto tag =
+        static_cast<uint8_t>(loadShared(group.params.selectionMode) == kSelectByChannel ? event.channel() + 1 : 0);
 
     const auto startVoice = [&](MSample* sample)
     {
@@ -40,7 +42,7 @@ void MEngine::triggerGroup(MGroup& group, const EngineEvent& event)
         lastNote = key;
     };
 
-    const int32_t mode = group.params.overlapMode;
+    const int32_t mode = loadShared(group.params.overlapMode);
     if (mode >= kRoundRobin && mode <= kTotalRandom)
     {
         if (MSample* sample = pickSample(group, key, velocity))
@@ -54,7 +56,7 @@ void MEngine::triggerGroup(MGroup& group, const EngineEvent& event)
 
     InstrumentParams& p = instrument.params;
     if (p.lfoSource == 3)
-        p.lfoDepth = velocityCurveValue(p.velocityCurve, velocity);
+        storeShared(p.lfoDepth, velocityCurveValue(p.velocityCurve, velocity));
 }
 
 MSample* MEngine::nextStackSample(MGroup& group, int key, int velocity)

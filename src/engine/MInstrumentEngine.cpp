@@ -122,6 +122,12 @@ bool MInstrument::serviceDiskRequests()
 void MInstrument::setBusy(bool isBusy)
 {
     busy = isBusy;
+    // An empty edit waits for the block under way: every later block sees
+    // the flag and leaves the instrument to the task.
+    if (isBusy)
+    {
+        const StructureEdit handOver(*this);
+    }
     // Requests made before the task are served now.
     if (!isBusy)
         MDiskThread::wake();

@@ -4,6 +4,7 @@
 #include "engine/MEngine.h"
 #include "engine/MSoundFile.h"
 #include "engine/MemoryFrameReader.h"
+#include "engine/SharedWords.h"
 #include "engine/VelocityCurves.h"
 #include "engine/VoiceRenderLoop.h"
 #include "model/MInstrument.h"
@@ -34,7 +35,7 @@ bool MVoice::start(MSample* newSample, uint8_t key, uint8_t velocity, uint8_t ne
     const bool wasPlaying = playing;
     if (!wasPlaying)
     {
-        interpolation = p.resampleQuality;
+        interpolation = loadShared(p.resampleQuality);
         diskStreaming = p.activeDiskStreaming != 0;
         // The sample's own flag says how its buffer is held.
         sixteenBit = newSample->sixteenBit;
@@ -50,12 +51,14 @@ bool MVoice::start(MSample* newSample, uint8_t key, uint8_t velocity, uint8_t ne
         currentKey = startKey = key;
         glideCurrent = 1.0f;
 
-        const float curve = velocityCurveValue(p.velocityCurve, velocity);
+        const float curve = velocityCurveValue(loadShared(p.velocityCurve), velocity);
         // The width is the size of the sum of both ends: with the defaults
         // -48 and 0 the gain runs from -48 dB to 0 dB.
+        const int32_t low = loadShared(p.ampRangeLow);
         const float decibels =
-            static_cast<float>(p.ampRangeLow) + curve * static_cast<float>(std::abs(p.ampRangeHigh + p.ampRangeLow));
-        velocityGain = newSample->params.staticVelocity != 0 ? 1.0f : decibelsToGain(decibels);
+            static_cast<float>(low) + curve * static_cast<float>(std::abs(loadShared(p.ampRangeHigh) + low));
+        const SampleParams& sp = newSample->params;
+        velocityGain = loadShared(sp.staticVelocity) != 0 ? 1.0f : decibelsToGain(decibels);
 
         const SampleCoefficients& co = newSample->coefficients;
         currentLeftGain = co.leftGain * co.gain * velocityGain;
@@ -64,12 +67,13 @@ bool MVoice::start(MSample* newSample, uint8_t key, uint8_t velocity, uint8_t ne
         const int sourceRate = newSample->source != nullptr ? newSample->source->sampleRate() : 0;
         const double rateRatio = sourceRate > 0 ? sourceRate / static_cast<double>(engine.sampleRate) : 1.0;
         const float semitones =
-            newSample->params.fineTune / 100.0f +
-            (newSample->params.staticPitch != 0 ? 0.0f : static_cast<float>(key - newSample->params.rootKey));
+            loadShared(sp.fineTune) / 100.0f +
+            (loadShared(sp.staticPitch) != 0 ? 0.0f : static_cast<float>(key - loadShared(sp.rootKey)));
         baseStep = rateRatio * semitonesToRatio(semitones);
     }
 
-    glideTime = p.voiceMode != 0 ? p.glideTime : 0.0f;
+    const int32_t voiceMode = loadShared(p.voiceMode);
+    glideTime = voiceMode != 0 ? loadShared(p.glideTime) : 0.0f;
     if (wasPlaying)
     {
         glideTarget = semitonesToRatio(static_cast<float>(key - startKey));
@@ -84,7 +88,7 @@ bool MVoice::start(MSample* newSample, uint8_t key, uint8_t velocity, uint8_t ne
         glideStep = (glideTarget - glideCurrent) / (glideTime * engine.sampleRate / 1000.0f);
     else
         glideCurrent = glideTarget;
-    if (p.voiceMode == 0)
+    if (voiceMode == 0)
         glideCurrent = glideTarget = 1.0f;
 
     recomputeStep(engine.bendCurrent, engine.currentPitchModulation());

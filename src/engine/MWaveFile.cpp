@@ -189,8 +189,28 @@ bool MWaveFile::open(const std::string& path, std::FILE*, uint64_t)
 
 void MWaveFile::reopen()
 {
-    if (file_ == nullptr && !path_.empty())
-        open(path_);
+    if (file_ != nullptr || path_.empty())
+        return;
+    // Only the handle comes back. The header read at load stays the one every
+    // thread uses (voices read the rate, the editor the frame count), so a
+    // file whose data layout has changed since then is not read at all: its
+    // frames are missing (silence), never a mix of two layouts.
+    std::FILE* file = openStoredPath(path_, "rb");
+    if (file == nullptr)
+        return;
+    Info now;
+    const bool sameData = parse(file, now) && now.sampleRate == info_.sampleRate &&
+                          now.layout.bytesPerSample == info_.layout.bytesPerSample &&
+                          now.layout.channels == info_.layout.channels &&
+                          now.layout.blockAlign == info_.layout.blockAlign && now.frameCount == info_.frameCount &&
+                          now.dataOffset == info_.dataOffset;
+    if (!sameData || std::fseek(file, static_cast<long>(info_.dataOffset), SEEK_SET) != 0)
+    {
+        std::fclose(file);
+        return;
+    }
+    file_ = file;
+    position_ = 0;
 }
 
 void MWaveFile::close()

@@ -10,7 +10,7 @@
 namespace
 {
 // A loop of no length cannot be followed; such a sample streams straight on.
-bool followsLoop(const SampleParams& p, uint64_t startFrame, uint64_t frames)
+bool followsLoop(const SampleRegion& p, uint64_t startFrame, uint64_t frames)
 {
     return p.loopMode == kLoopUntilEnd && p.loopEnd > p.loopStart && startFrame + frames > p.loopEnd;
 }
@@ -71,7 +71,7 @@ uint64_t readInto(MSample& sample, const SampleBufferView& destination, uint64_t
 }
 } // namespace
 
-uint64_t streamPositionAfter(const SampleParams& p, uint64_t startFrame, uint64_t frames)
+uint64_t streamPositionAfter(const SampleRegion& p, uint64_t startFrame, uint64_t frames)
 {
     if (!followsLoop(p, startFrame, frames))
         return startFrame + frames;
@@ -93,8 +93,8 @@ uint64_t fillBuffer(MSample& sample, uint64_t startFrame, const SampleBufferView
     }
 
     const uint64_t n = destination.frames;
-    // The editor may change the positions meanwhile: one consistent copy.
-    const SampleParams p = sample.params;
+    // Positions change only under a structure edit, which keeps fills away.
+    const SampleRegion p = sample.region();
     uint64_t next = startFrame;
 
     if (followsLoop(p, startFrame, n))

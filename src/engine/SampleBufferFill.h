@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/SampleParams.h"
+#include "model/MSample.h"
 
 #include <cstdint>
 
@@ -29,4 +29,4 @@ uint64_t fillBuffer(MSample& sample, uint64_t startFrame, const SampleBufferView
 
 // The file position a fill of frames frames from startFrame returns when the
 // source delivers every frame: where the stream continues after it.
-uint64_t streamPositionAfter(const SampleParams& params, uint64_t startFrame, uint64_t frames);
+uint64_t streamPositionAfter(const SampleRegion& region, uint64_t startFrame, uint64_t frames);

@@ -101,6 +101,10 @@ bool MInstrument::removeGroup(MGroup* group)
 
 bool MInstrument::isActive(const MGroup* group) const
 {
+    // The audio thread changes the list while it selects groups by MIDI, so
+    // the editor reads it under an edit (which nests inside the edits of
+    // activateGroup); the edit only locks, it changes nothing.
+    const StructureEdit edit(const_cast<MInstrument&>(*this));
     return std::find(activeGroups.begin(), activeGroups.end(), group) != activeGroups.end();
 }
 

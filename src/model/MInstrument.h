@@ -129,6 +129,8 @@ public:
     void rebuildCellTable(MGroup& group);
     // Queues controller value 0 for the controllers a reset clears.
     void resetControllers();
+    // Setting it waits for the block being rendered, so the task that set it
+    // has the instrument to itself from then on (see engine/SharedWords.h).
     void setBusy(bool isBusy);
     void setOfflineRendering(bool offline) { offlineRendering = offline; }
     // Disk thread: the refill service of the streaming voices.

@@ -4,6 +4,7 @@
 #include "model/MInstrument.h"
 
 #include <cstring>
+#include <optional>
 
 MSample::MSample(MInstrument* owner) : instrument(owner)
 {
@@ -23,23 +24,42 @@ uint64_t MSample::frameCount() const
     return source ? source->frameCount() : 0;
 }
 
+SampleRegion MSample::region() const
+{
+    return SampleRegion { params.loopMode, params.sampleStart, params.sampleEnd, params.loopStart, params.loopEnd };
+}
+
+void MSample::setRegion(SampleRegion wanted)
+{
+    // A sample of the instrument: voices read its positions and preload and
+    // the disk thread its source; the edit keeps both away until the new
+    // region and the preload that starts at its sampleStart are in place.
+    std::optional<MInstrument::StructureEdit> edit;
+    if (instrument != nullptr && group != nullptr)
+        edit.emplace(*instrument);
+    SampleParams clamped = params;
+    clamped.loopMode = wanted.loopMode;
+    clamped.sampleStart = wanted.sampleStart;
+    clamped.sampleEnd = wanted.sampleEnd;
+    clamped.loopStart = wanted.loopStart;
+    clamped.loopEnd = wanted.loopEnd;
+    clampRegion(clamped, frameCount());
+    const bool loopModeChanged = params.loopMode != clamped.loopMode;
+    params.loopMode = clamped.loopMode;
+    params.sampleStart = clamped.sampleStart;
+    params.sampleEnd = clamped.sampleEnd;
+    params.loopStart = clamped.loopStart;
+    params.loopEnd = clamped.loopEnd;
+    if (diskStreaming && source != nullptr)
+        preload();
+    // A one-shot sample may end without a release fade; others may not.
+    if (loopModeChanged && instrument != nullptr)
+        instrument->updateCoefficients(*this);
+}
+
 void MSample::clampRegion()
 {
-    clampRegion(params, frameCount());
-    // The preload starts at sampleStart, which may just have moved.
-    if (!diskStreaming || source == nullptr)
-        return;
-    if (instrument != nullptr && group != nullptr)
-    {
-        // A sample of the instrument: voices read its preload and the disk
-        // thread reads its source; neither may meet the refill.
-        MInstrument::StructureEdit edit(*instrument);
-        preload();
-    }
-    else
-    {
-        preload();
-    }
+    setRegion(region());
 }
 
 void MSample::clampRegion(SampleParams& p, uint64_t frames)

@@ -26,6 +26,17 @@ struct SampleCoefficients
     float gain = 1.0f; // linear, 0 when the group is silenced
 };
 
+// The positions and loop mode a sample plays and streams by; they change
+// together or not at all (MSample::setRegion).
+struct SampleRegion
+{
+    int32_t loopMode = 0;
+    uint64_t sampleStart = 0;
+    uint64_t sampleEnd = 0;
+    uint64_t loopStart = 0;
+    uint64_t loopEnd = 0;
+};
+
 // One sample (zone). The parameter block comes first so that it is exactly
 // the stored block.
 class MSample
@@ -58,8 +69,14 @@ public:
     // Frames in the source, 0 without one.
     uint64_t frameCount() const;
 
+    SampleRegion region() const;
+    // Clamps wanted to the source's frame range and makes it the sample's
+    // region, refilling the preload in disk-streaming mode, as one step that
+    // no note start and no buffer fill sees half done. The way to move a
+    // sample's positions or change its loop mode while it may play.
+    void setRegion(SampleRegion wanted);
     // Makes sampleStart, sampleEnd, loopStart and loopEnd consistent with the
-    // source's frame range.
+    // source's frame range (setRegion of the current region).
     void clampRegion();
 
     // Clamps the positions of params to a source of frames frames.

@@ -10,12 +10,17 @@
 
 namespace
 {
-// Sets busy for the duration of a write and restores what it was.
+// Sets busy for the duration of a write and restores what it was. setBusy
+// waits for the block being rendered and for a buffer fill under way, which
+// may be reading the same sample sources the write reads.
 class BusyScope
 {
 public:
-    explicit BusyScope(MInstrument& instrument) : instrument_(instrument), previous_(instrument.busy.exchange(true)) {}
-    ~BusyScope() { instrument_.busy = previous_; }
+    explicit BusyScope(MInstrument& instrument) : instrument_(instrument), previous_(instrument.busy.load())
+    {
+        instrument.setBusy(true);
+    }
+    ~BusyScope() { instrument_.setBusy(previous_); }
 
 private:
     MInstrument& instrument_;

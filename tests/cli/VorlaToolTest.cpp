@@ -11,6 +11,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -48,6 +49,21 @@ std::vector<uint8_t> sineWav(int frames, double hz, int rootKey = -1)
     if (rootKey >= 0)
         wav.sampler(static_cast<uint32_t>(rootKey), {});
     return wav.data16(values).bytes();
+}
+
+// The same sine as 32-bit float frames (read through the framework's decoder).
+std::vector<uint8_t> sineFloatWav(int frames, double hz)
+{
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < frames; ++i)
+    {
+        const auto v = static_cast<float>(0.25 * std::sin(2.0 * M_PI * hz * i / 44100.0));
+        uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof(bits));
+        for (int channel = 0; channel < 2; ++channel)
+            WavBuilder::put32(bytes, bits);
+    }
+    return WavBuilder().format(3, 2, 44100, 32).data(bytes).bytes();
 }
 
 juce::var json(const std::string& text)
@@ -119,15 +135,22 @@ TEST(VorlaTool, MissingSamplesAreListedByInfoAndStopAnExport)
 }
 
 // Without --memory the samples stream from disk; the render waits for the
-// disk thread, so it is the memory render sample for sample.
-TEST(VorlaTool, StreamedRenderEqualsTheMemoryRender)
+// disk thread, so it is the memory render sample for sample. 16-bit files are
+// read directly, float files through the framework's decoder.
+class StreamedRender : public ::testing::TestWithParam<bool>
 {
+};
+
+TEST_P(StreamedRender, EqualsTheMemoryRender)
+{
+    const bool floatFile = GetParam();
     TempFolder dir;
-    dir.write("a.wav", sineWav(100000, 440.0, 69));
-    // Two octaves up: the half-second note reads past the preload into both
-    // stream buffers.
+    dir.write("a.wav", floatFile ? sineFloatWav(100000, 440.0) : sineWav(100000, 440.0, 69));
+    // Two octaves above the root key 69 (the file's, or the middle of the
+    // keys): the half-second note reads past the preload into both stream
+    // buffers.
     dir.write("n.mid", oneNoteMidi(93));
-    ASSERT_EQ(vorla({ "new", dir.native("p.vx2"), dir.native("a.wav") }).status, 0);
+    ASSERT_EQ(vorla({ "new", dir.native("p.vx2"), "--keys", "45-93", dir.native("a.wav") }).status, 0);
     const ToolRun memory = vorla(
         { "render", dir.native("p.vx2"), dir.native("n.mid"), dir.native("memory.wav"), "--tail", "0.2", "--memory" });
     ASSERT_EQ(memory.status, 0) << memory.output;
@@ -156,6 +179,9 @@ TEST(VorlaTool, StreamedRenderEqualsTheMemoryRender)
             differing += a.getSample(c, i) != b.getSample(c, i) ? 1 : 0;
     EXPECT_EQ(differing, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(VorlaTool, StreamedRender, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "FloatWav" : "Pcm16Wav"; });
 
 TEST(VorlaTool, ExportEmbedsTheAudioAndRenderPlaysIt)
 {

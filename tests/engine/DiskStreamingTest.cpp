@@ -298,8 +298,9 @@ TEST(DiskStreaming, EditsWhileNotesStream)
         MGroup* first = instrument.groups.front().get();
         // Moving the start refills the preload from the source the disk
         // thread reads as well.
-        first->samples.back()->params.sampleStart = static_cast<uint64_t>(round * 37);
-        first->samples.back()->clampRegion();
+        SampleRegion moved = first->samples.back()->region();
+        moved.sampleStart = static_cast<uint64_t>(round * 37);
+        first->samples.back()->setRegion(moved);
         if (first->samples.size() > 1)
             instrument.removeSample(first, first->samples.front().get());
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

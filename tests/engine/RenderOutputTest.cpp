@@ -229,22 +229,35 @@ TEST(Lfo, ExpressionWithDepthZeroHoldsHalfGain)
     EXPECT_FLOAT_EQ(high, 1.0f);
 }
 
-TEST(Lfo, PanDestinationOverwritesThePanParameter)
+// The LFO swings the master pan gains; the instrument's pan keeps the value
+// the user set, so turning the LFO off brings that pan back and a save
+// stores it.
+TEST(Lfo, PanDestinationSwingsTheMasterPanAndKeepsThePanParameter)
 {
     auto instrument = makeInstrument();
     instrument->params.lfoDestination = 3;
     instrument->params.lfoDepth = 0.5f;
     instrument->params.pan = 0.9f;
     instrument->updateInstrument();
-    float low = 1.0f, high = -1.0f;
+    float lowLeft = 1.0f, lowRight = 1.0f;
     for (int i = 0; i < 44100 / 3; ++i)
     {
         apply(*instrument);
-        low = std::min(low, instrument->params.pan);
-        high = std::max(high, instrument->params.pan);
+        lowLeft = std::min(lowLeft, instrument->engine->masterPanLeft);
+        lowRight = std::min(lowRight, instrument->engine->masterPanRight);
+        ASSERT_EQ(instrument->params.pan, 0.9f);
     }
-    EXPECT_NEAR(low, -0.5f, 1e-3f);
-    EXPECT_NEAR(high, 0.5f, 1e-3f);
+    // Pan -0.5 .. 0.5: each side drops to half at the other extreme.
+    EXPECT_NEAR(lowLeft, 0.5f, 1e-3f);
+    EXPECT_NEAR(lowRight, 0.5f, 1e-3f);
+
+    instrument->params.lfoDestination = 0;
+    instrument->updateInstrument();
+    apply(*instrument);
+    float left = 0.0f, right = 0.0f;
+    panGains(0.9f, left, right);
+    EXPECT_EQ(instrument->engine->masterPanLeft, left);
+    EXPECT_EQ(instrument->engine->masterPanRight, right);
 }
 
 TEST(Lfo, PitchVibratoFollowsTheModWheel)

@@ -1,11 +1,13 @@
 #include "engine/MSoundFile.h"
 #include "engine/SampleBufferFill.h"
 #include "model/MInstrument.h"
+#include "model/ParameterBlocks.h"
 #include "support/TempFolder.h"
 #include "support/WavBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 namespace
@@ -25,6 +27,18 @@ std::vector<int16_t> valuesFrom(std::initializer_list<std::pair<int, int>> runs)
         for (int i = from; i < to; ++i)
             v.push_back(static_cast<int16_t>(i));
     return v;
+}
+
+// A mono 32-bit float WAV (read by the framework's decoder, not MWaveFile).
+std::vector<uint8_t> floatWav(const std::vector<int16_t>& values, uint32_t rate = 44100)
+{
+    std::vector<uint8_t> bytes(values.size() * sizeof(float));
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        const float v = static_cast<float>(values[i]) / 32768.0f;
+        std::memcpy(bytes.data() + i * sizeof(float), &v, sizeof(float));
+    }
+    return WavBuilder().format(3, 1, rate, 32).data(bytes).bytes();
 }
 
 struct Streaming : ::testing::Test
@@ -55,6 +69,23 @@ TEST_F(Streaming, PreloadHoldsTheFirstFramesFromSampleStart)
     sample.params.sampleStart = 95;
     sample.clampRegion();
     EXPECT_EQ(sample.data16, (std::vector<int16_t> { 95, 96, 97, 98, 99, 99, 99, 99, 99, 99 }));
+}
+
+// A new region is clamped as a whole, and the preload that starts at its
+// sampleStart comes with it.
+TEST_F(Streaming, SetRegionClampsAndRefillsThePreloadInOneStep)
+{
+    MSample sample(&instrument, path);
+    ASSERT_TRUE(sample.loaded);
+    sample.setRegion(SampleRegion { kLoopUntilEnd, 95, 500, 96, 98 });
+    const SampleRegion r = sample.region();
+    EXPECT_EQ(r.loopMode, kLoopUntilEnd);
+    EXPECT_EQ(r.sampleStart, 95u);
+    EXPECT_EQ(r.sampleEnd, 99u);
+    EXPECT_EQ(r.loopStart, 96u);
+    EXPECT_EQ(r.loopEnd, 98u);
+    EXPECT_EQ(sample.data16, (std::vector<int16_t> { 95, 96, 97, 96, 97, 96, 97, 96, 97, 96 }));
+    EXPECT_FALSE(sample.source->isOpen());
 }
 
 TEST_F(Streaming, PreloadFollowsALoopUntilEnd)
@@ -91,7 +122,7 @@ TEST_F(Streaming, FillReturnsThePositionThatFollows)
     // A loop of no length is not followed.
     sample.params.loopEnd = 30;
     EXPECT_EQ(fillBuffer(sample, 95, view), 100u);
-    EXPECT_EQ(streamPositionAfter(sample.params, 95, 10), 105u);
+    EXPECT_EQ(streamPositionAfter(sample.region(), 95, 10), 105u);
 }
 
 TEST_F(Streaming, FillsPastTheEndWithTheLastFrameNeverStaleData)
@@ -119,6 +150,52 @@ TEST_F(Streaming, AFileGoneSinceLoadingFillsSilenceNotStaleData)
     EXPECT_EQ(buffer, std::vector<int16_t>(10, 0));
 }
 
+// The header read at load is the one voices and the editor use; a refill
+// from a file whose header has changed since then reads nothing, so the
+// stream plays silence, never frames laid out differently.
+TEST_F(Streaming, AFileWhoseHeaderChangedSinceLoadingFillsSilence)
+{
+    const std::vector<int16_t> frames = ramp(100);
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> original;
+        std::vector<uint8_t> changed;
+    };
+    const Case cases[] = {
+        { "16-bit, now stereo", WavBuilder().pcm16(1).data16(frames).bytes(),
+          WavBuilder().pcm16(2).data16(frames).bytes() },
+        { "16-bit, now shorter", WavBuilder().pcm16(1).data16(frames).bytes(),
+          WavBuilder().pcm16(1).data16(ramp(60)).bytes() },
+        { "16-bit, now another rate", WavBuilder().pcm16(1).data16(frames).bytes(),
+          WavBuilder().pcm16(1, 48000).data16(frames).bytes() },
+        { "float, now shorter", floatWav(frames), floatWav(ramp(60)) },
+        { "float, now another rate", floatWav(frames), floatWav(frames, 48000) },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string file = folder.write("h.wav", c.original);
+        MSample sample(&instrument, file);
+        ASSERT_TRUE(sample.loaded);
+        std::vector<int16_t> buffer(10, -7); // an earlier fill's data
+        ASSERT_EQ(fillBuffer(sample, 20, SampleBufferView { buffer.data(), nullptr, 10 }), 30u);
+        EXPECT_EQ(buffer, valuesFrom({ { 20, 30 } }));
+
+        folder.write("h.wav", c.changed);
+        EXPECT_EQ(fillBuffer(sample, 20, SampleBufferView { buffer.data(), nullptr, 10 }), 20u);
+        EXPECT_EQ(buffer, std::vector<int16_t>(10, 0));
+        EXPECT_EQ(sample.source->frameCount(), 100u);
+        EXPECT_EQ(sample.source->sampleRate(), 44100);
+        EXPECT_EQ(sample.source->channels(), 1);
+
+        // The file as loaded reads again.
+        folder.write("h.wav", c.original);
+        EXPECT_EQ(fillBuffer(sample, 20, SampleBufferView { buffer.data(), nullptr, 10 }), 30u);
+        EXPECT_EQ(buffer, valuesFrom({ { 20, 30 } }));
+    }
+}
+
 TEST_F(Streaming, StreamPositionFollowsTheLoopLikeTheFill)
 {
     MSample sample(&instrument, path);
@@ -130,7 +207,7 @@ TEST_F(Streaming, StreamPositionFollowsTheLoopLikeTheFill)
     {
         sample.params.loopStart = c[1];
         sample.params.loopEnd = c[2];
-        EXPECT_EQ(streamPositionAfter(sample.params, c[0], 10),
+        EXPECT_EQ(streamPositionAfter(sample.region(), c[0], 10),
                   fillBuffer(sample, c[0], SampleBufferView { buffer.data(), nullptr, 10 }))
             << c[0] << " " << c[1] << " " << c[2];
     }

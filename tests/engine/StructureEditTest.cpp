@@ -1,5 +1,7 @@
 #include "support/EngineTestKit.h"
 
+#include "engine/SharedWords.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -145,7 +147,13 @@ TEST(StructureEdit, EditsWhileRenderingAndReceivingMidi)
         s.keyHigh = s.keyLow + 20;
         MSample* added = addSample(*instrument, group, sine(500 + round, 300.0), s);
         MGroup* extra = instrument->addGroup("Extra");
-        extra->params.selectionMode = kAlwaysSelected;
+        // The group already takes part in the selection: one word, as a panel writes it.
+        storeShared(extra->params.selectionMode, static_cast<int32_t>(kAlwaysSelected));
+        // The editor's active toggle reads the list the audio thread changes.
+        if (instrument->isActive(&group))
+            instrument->deactivateGroup(&group);
+        else
+            instrument->activateGroup(&group);
         addSample(*instrument, *extra, sine(700, 200.0), setup);
         std::this_thread::yield();
         instrument->removeSample(&group, added);

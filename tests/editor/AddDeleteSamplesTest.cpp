@@ -9,17 +9,6 @@ using AddDeleteSamplesTest = DocumentFixture;
 
 namespace
 {
-void keepScreenshot(juce::Component& component, const juce::String& name)
-{
-    const auto folder = juce::SystemStats::getEnvironmentVariable("VORLA_SCREENSHOT_DIR", {});
-    if (folder.isEmpty())
-        return;
-    const auto image = component.createComponentSnapshot(component.getLocalBounds());
-    juce::File file(juce::File(folder).getChildFile(name + ".png"));
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    juce::PNGImageFormat().writeImageToStream(image, out);
-}
 
 using Mapping = std::array<int, 5>; // key low, key high, velocity low, velocity high, root key
 } // namespace
@@ -128,7 +117,7 @@ TEST_F(AddDeleteSamplesTest, SampleMappingDialogLooksAsDesigned)
     script.then(
         [](juce::Component& dialog)
         {
-            keepScreenshot(dialog, "sample-mapping-dialog");
+            DocumentFixture::keepScreenshot(dialog, "sample-mapping-dialog");
             auto* content = ModalScript::findChild<CSampleMapping>(dialog);
             ASSERT_NE(content, nullptr);
             EXPECT_EQ(content->getWidth(), 400);

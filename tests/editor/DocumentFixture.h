@@ -87,5 +87,18 @@ protected:
         return result;
     }
 
+    // Set VORLA_SCREENSHOT_DIR to keep pictures of what the tests show.
+    static void keepScreenshot(juce::Component& component, const juce::String& name)
+    {
+        const auto folder = juce::SystemStats::getEnvironmentVariable("VORLA_SCREENSHOT_DIR", {});
+        if (folder.isEmpty())
+            return;
+        const auto image = component.createComponentSnapshot(component.getLocalBounds());
+        const auto file = juce::File(folder).getChildFile(name + ".png");
+        file.deleteFile();
+        juce::FileOutputStream out(file);
+        juce::PNGImageFormat().writeImageToStream(image, out);
+    }
+
     TempFolder files;
 };

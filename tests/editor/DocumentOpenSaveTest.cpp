@@ -8,18 +8,6 @@ using DocumentOpenSaveTest = DocumentFixture;
 
 namespace
 {
-// Set VORLA_SCREENSHOT_DIR to keep pictures of what the tests show.
-void keepScreenshot(juce::Component& component, const juce::String& name)
-{
-    const auto folder = juce::SystemStats::getEnvironmentVariable("VORLA_SCREENSHOT_DIR", {});
-    if (folder.isEmpty())
-        return;
-    const auto image = component.createComponentSnapshot(component.getLocalBounds());
-    juce::FileOutputStream out(juce::File(folder).getChildFile(name + ".png"));
-    out.setPosition(0);
-    out.truncate();
-    juce::PNGImageFormat().writeImageToStream(image, out);
-}
 
 bool commandActive(CMainWindow& window, int id)
 {
@@ -46,7 +34,7 @@ TEST_F(DocumentOpenSaveTest, OpeningShowsTheOverlayThenTheDocumentWithItsTitle)
     // A second start while the first runs is refused.
     EXPECT_FALSE(main.startTask(TaskMode::loadProject, project));
     pumpMessages();
-    keepScreenshot(main, "loading-overlay");
+    DocumentFixture::keepScreenshot(main, "loading-overlay");
 
     waitForTask();
     EXPECT_FALSE(main.isOverlayShowing());
@@ -238,21 +226,22 @@ TEST_F(DocumentOpenSaveTest, LoadAsksTheUserForAMissingSampleFolder)
 
     openWindow();
     ModalScript script;
-    script.then(script.record(
-        [moved](juce::Component& dialog)
+    juce::StringArray titles;
+    script.then(
+        [moved, &titles](juce::Component& dialog)
         {
+            titles.add(dialog.getName());
             auto* browser = ModalScript::findChild<juce::FileBrowserComponent>(dialog);
             ASSERT_NE(browser, nullptr);
             browser->setRoot(moved);
             auto* choose = ModalScript::findButton(dialog, "Open");
             ASSERT_NE(choose, nullptr);
             choose->triggerClick();
-        }));
+        });
     mainComponent().openDocument(project);
     waitForTask();
 
-    ASSERT_EQ(script.seen.size(), 1);
-    EXPECT_TRUE(script.seen[0].startsWith("Locate Sample Folder for g0s0.wav")) << script.seen[0];
+    EXPECT_EQ(titles, juce::StringArray("Locate Sample Folder for g0s0.wav"));
     // The folder chosen for the first sample finds the second without asking.
     ASSERT_EQ(instrument().groups.front()->samples.size(), 2u);
     for (const auto& sample : instrument().groups.front()->samples)

@@ -5,6 +5,7 @@ CLoadingComponent::CLoadingComponent()
     setOpaque(true);
     setInterceptsMouseClicks(true, true);
     hint.setJustificationType(juce::Justification::centred);
+    hint.setColour(juce::Label::textColourId, juce::Colours::black); // readable on the light background under any look-and-feel
     addAndMakeVisible(spinner);
     addAndMakeVisible(hint);
     addAndMakeVisible(progressBar);

@@ -10,6 +10,7 @@
 #include "engine/SamplePaths.h"
 #include "model/MInstrument.h"
 #include "model/SampleMapping.h"
+#include "model/VXNReader.h"
 #include "model/VXNWriter.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -109,6 +110,14 @@ int main(int argc, char** argv)
     const auto folder = scratch.getFile();
     folder.createDirectory();
     const auto project = makeProject(folder, sampleCount);
+
+    // The reader alone, without the editor around it, for comparison.
+    {
+        MInstrument alone;
+        const double start = juce::Time::getMillisecondCounterHiRes();
+        readVXN(alone, fromNativePath(project.getFullPathName().toStdString()));
+        std::printf("reader alone: %.1f ms\n", juce::Time::getMillisecondCounterHiRes() - start);
+    }
 
     std::vector<double> times;
     {

@@ -15,6 +15,7 @@ public:
 
     void paint(juce::Graphics&) override;
     void resized() override;
+    void visibilityChanged() override { spinner.updateTimer(); }
 
     // -1 shows the indeterminate bar, 0..1 a fraction.
     void setProgress(double fraction) { progress = fraction; }

@@ -53,10 +53,20 @@ void CSpinner::paint(juce::Graphics& g)
 
 void CSpinner::visibilityChanged()
 {
-    if (isVisible())
-        startTimer(tickMs);
-    else
+    updateTimer();
+}
+
+void CSpinner::parentHierarchyChanged()
+{
+    updateTimer();
+}
+
+void CSpinner::updateTimer()
+{
+    if (!isShowing())
         stopTimer();
+    else if (!isTimerRunning())
+        startTimer(tickMs);
 }
 
 void CSpinner::timerCallback()

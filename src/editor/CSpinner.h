@@ -14,6 +14,9 @@ public:
 
     void paint(juce::Graphics&) override;
     void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+    // Ticks only while it is on screen.
+    void updateTimer();
 
     // Fractions of a turn: 0, 0.0833, ... while they do not exceed 1 (13 values).
     static std::vector<float> petalAngles();

@@ -39,7 +39,7 @@ TEST_F(AddDeleteSamplesTest, MappingDialogSpreadsTheFilesAsAsked)
         openWindow();
         juce::StringArray paths;
         for (int i = 0; i < c.files; ++i)
-            paths.add(writeSample("s" + std::to_string(i) + ".wav"));
+            paths.add(writeSample(juce::String::formatted("s%d.wav", i).toStdString()));
 
         bool togglesEnabled = false;
         int keySliders[2] = {};

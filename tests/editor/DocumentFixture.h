@@ -41,10 +41,10 @@ protected:
         source.name = instrumentName;
         for (int g = 0; g < groupCount; ++g)
         {
-            MGroup* group = g == 0 ? source.groups.front().get() : source.addGroup("Group " + std::to_string(g));
+            MGroup* group = g == 0 ? source.groups.front().get() : source.addGroup(juce::String("Group " + juce::String(g)).toStdString());
             for (int s = 0; s < samplesPerGroup; ++s)
             {
-                const auto path = writeSample("g" + std::to_string(g) + "s" + std::to_string(s) + ".wav");
+                const auto path = writeSample(juce::String::formatted("g%ds%d.wav", g, s).toStdString());
                 auto sample = std::make_unique<MSample>(&source, fromNativePath(path));
                 addMappedSample(source, group, std::move(sample), mappingSlot({}, s, samplesPerGroup));
             }

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds the editor in Release and starts it.
-# Extra arguments go to the editor (a project path opens it).
+# Without arguments it opens the demo instrument; arguments go to the editor
+# unchanged (a project path opens it).
 set -euo pipefail
 cd "$(dirname "$0")"
 
 bash scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j"$(nproc)" --target VorlaSamplerEditor
+cmake --build build -j"$(nproc)" --target VorlaSamplerEditor vorla_demo
+if [ "$#" -eq 0 ]; then
+  set -- "$PWD/build/examples/Demo/Demo.vx2"
+fi
 exec build/bin/VorlaSamplerEditor "$@"

@@ -10,7 +10,7 @@ packages=(
   libasound2-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev
   libxcursor-dev libgtk-3-dev libwebkit2gtk-4.0-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth openbox x11-utils
+  xvfb xauth openbox x11-utils xdotool
   time
   clang libclang-rt-14-dev
   # The real-time sanitizer build (test.sh); from Debian 12's security suite.

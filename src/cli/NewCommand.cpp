@@ -71,18 +71,7 @@ int runNew(const std::vector<std::string>& args)
             ++failed;
             continue;
         }
-        const bool statesRootKey = sample->source != nullptr && sample->source->hasSampleInfo();
-        const int32_t fileRootKey = sample->params.rootKey;
-        sample->params.rootKey = slot.rootKey;
-        sample->params.keyLow = slot.keyLow;
-        sample->params.keyHigh = slot.keyHigh;
-        sample->params.velocityHigh = slot.velocityHigh;
-        sample->params.velocityLow = slot.velocityLow;
-        MSample* added = sample.get();
-        instrument.addSample(instrument.currentGroup, std::move(sample));
-        if (statesRootKey)
-            added->params.rootKey = fileRootKey;
-        instrument.updateCoefficients(*added);
+        addMappedSample(instrument, instrument.currentGroup, std::move(sample), slot);
     }
     if (failed == count)
         throw CommandError("none of the audio files could be loaded");

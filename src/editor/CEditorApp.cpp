@@ -24,7 +24,10 @@ void CEditorApp::initialise(const juce::String& commandLine)
 
     mainWindow = std::make_unique<CMainWindow>();
     mainWindow->showWithDefaultToolbar();
-    openFromCommandLine(commandLine);
+    // Restoring unsaved changes after a crash takes the place of the project
+    // named on the command line.
+    if (!mainWindow->getMainComponent().offerRecovery())
+        openFromCommandLine(commandLine);
 }
 
 void CEditorApp::shutdown()
@@ -46,8 +49,10 @@ void CEditorApp::openFromCommandLine(const juce::String& commandLine)
 
 void CEditorApp::systemRequestedQuit()
 {
-    // A save started by the prompt quits the application when it ends.
-    if (mainWindow != nullptr && mainWindow->getMainComponent().askToSave(true))
+    // A save started by the prompt quits the application when it ends; a
+    // running task (its thread owns the instrument) must end first.
+    if (mainWindow != nullptr
+        && (mainWindow->getMainComponent().isTaskRunning() || mainWindow->getMainComponent().askToSave(true)))
         return;
     quit();
 }

@@ -2,10 +2,30 @@
 
 CLoadingComponent::CLoadingComponent()
 {
+    setOpaque(true);
     setInterceptsMouseClicks(true, true);
+    hint.setJustificationType(juce::Justification::centred);
+    hint.setColour(juce::Label::textColourId, juce::Colours::black); // readable on the light background under any look-and-feel
+    addAndMakeVisible(spinner);
+    addAndMakeVisible(hint);
+    addAndMakeVisible(progressBar);
 }
 
 void CLoadingComponent::paint(juce::Graphics& g)
 {
-    g.fillAll(juce::Colours::black.withAlpha(0.4f));
+    g.fillAll(backgroundColour);
+}
+
+void CLoadingComponent::resized()
+{
+    const int w = getWidth();
+    const int h = getHeight();
+    spinner.setBounds((w - 50) / 2, (h - 125) / 2, 50, 50);
+    hint.setBounds(0, spinner.getBottom() + 10, w, 50);
+    progressBar.setBounds(50, hint.getBottom() + 10, w - 100, 25);
+}
+
+void CLoadingComponent::setHintText(const juce::String& text)
+{
+    hint.setText(text, juce::dontSendNotification);
 }

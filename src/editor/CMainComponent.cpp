@@ -14,6 +14,7 @@
 #include "editor/EditorVersion.h"
 #include "editor/PathText.h"
 #include "editor/PlatformSettings.h"
+#include "editor/RecoveryCopy.h"
 #include "guieditor/CGUIEditor.h"
 
 namespace
@@ -41,6 +42,8 @@ CMainComponent::CMainComponent(CMainWindow& window, DeviceFailures deviceFailure
     // 1. The task, the mapping dialog content, the device manager, the recent
     // files and the instrument are members; the instrument reports here.
     instrument.setDelegate(this);
+    task.setInstrument(&instrument);
+    task.setFinishCallback([this] { taskFinished(); });
 
     // 2. Denormal samples would slow the message thread's audio maths down.
     enableFlushToZeroOnThisThread();
@@ -60,6 +63,7 @@ CMainComponent::CMainComponent(CMainWindow& window, DeviceFailures deviceFailure
 
     // 6.
     preferencesWindow = std::make_unique<CPrefWindow>();
+    preferencesWindow->setVisible(false); // only its command shows it
 
     // 7.
     createPlayerGuiEditorWindow();
@@ -107,6 +111,12 @@ CMainComponent::CMainComponent(CMainWindow& window, DeviceFailures deviceFailure
 
 CMainComponent::~CMainComponent()
 {
+    // A run still under way stops at its next progress report.
+    task.stopAndWait();
+    recoveryTimer.stopTimer();
+    // A clean end: nothing is left to recover, whatever the user chose to save.
+    RecoveryCopy::remove();
+
     // The devices must stop calling in before anything they reach goes away.
     deviceManager.removeAudioCallback(this);
     deviceManager.removeMidiInputDeviceCallback({}, this);
@@ -212,6 +222,8 @@ void CMainComponent::performCommand(int commandId)
 {
     namespace ids = EditorCommands;
 
+    if (!isCommandAvailable(commandId))
+        return;
     if (commandId >= ids::firstRecentFile && commandId <= ids::lastRecentFile)
     {
         openRecentFile(commandId - ids::firstRecentFile);
@@ -271,12 +283,28 @@ void CMainComponent::performCommand(int commandId)
     }
 }
 
-void CMainComponent::openRecentFile(int slot)
+bool CMainComponent::isCommandAvailable(int commandId) const
 {
-    // The list is read again, so a file deleted since start-up is skipped.
-    const auto paths = AppSettings::existingRecentFiles(*appSettings);
-    if (slot < paths.size())
-        openDocument(paths[slot]);
+    namespace ids = EditorCommands;
+    if (!task.isRunning())
+        return true;
+    // While a task owns the instrument nothing may start another task, change
+    // the instrument or quit.
+    switch (commandId)
+    {
+    case ids::newDocument:
+    case ids::openDocument:
+    case ids::importExs:
+    case ids::save:
+    case ids::saveAs:
+    case ids::exportInstrument:
+    case ids::addGroup:
+    case ids::addSamples:
+    case ids::exitApplication:
+        return false;
+    default:
+        return commandId < ids::firstRecentFile || commandId > ids::lastRecentFile;
+    }
 }
 
 void CMainComponent::toggleTableMapView()
@@ -333,91 +361,7 @@ void CMainComponent::setDocumentPath(const juce::String& path)
 }
 
 //==============================================================================
-// Document operations
-
-bool CMainComponent::askToSave(bool quitAfter)
-{
-    if (!modified)
-        return false;
-
-    const int answer =
-        juce::AlertWindow::showYesNoCancelBox(juce::MessageBoxIconType::QuestionIcon, messageTitle,
-                                              "Do you want to save current instrument?", "Yes", "No", "Cancel", this);
-    if (answer != 1)
-        return false; // "No" and "Cancel" both let the caller go on
-    quitAfterSave = quitAfter;
-    saveDocument(false);
-    return true;
-}
-
-void CMainComponent::newDocument()
-{
-    if (askToSave(false))
-        return;
-    instrument.newInstrument();
-    tabbar->rebuildTabs();
-    refreshAll();
-    guiEditor->reloadLayout();
-    modified = false;
-    setDocumentPath({});
-}
-
-void CMainComponent::openDocument(const juce::String& path)
-{
-    if (askToSave(false))
-        return;
-
-    juce::File file(path);
-    if (path.isEmpty())
-    {
-        juce::FileChooser chooser("Open Instrument",
-                                  juce::File(appSettings->getValue(AppSettings::Keys::projectFolder)), "*.vx2");
-        if (!chooser.browseForFileToOpen())
-            return;
-        file = chooser.getResult();
-        appSettings->setValue(AppSettings::Keys::projectFolder, file.getParentDirectory().getFullPathName());
-    }
-
-    // The load task sets the document path, the title and the recent files
-    // when it succeeds.
-    startTask("Opening " + file.getFileName());
-}
-
-void CMainComponent::importExs()
-{
-    juce::FileChooser chooser("Append EXS24 into current instrument",
-                              juce::File(appSettings->getValue(AppSettings::Keys::exsFolder)), "*.exs");
-    if (!chooser.browseForFileToOpen())
-        return;
-    startTask("Importing " + chooser.getResult().getFileName());
-    appSettings->setValue(AppSettings::Keys::exsFolder, chooser.getResult().getParentDirectory().getFullPathName());
-}
-
-void CMainComponent::saveDocument(bool saveAs)
-{
-    if (documentPath.isEmpty() || saveAs)
-    {
-        const juce::File folder(appSettings->getValue(AppSettings::Keys::projectFolder));
-        const auto startFolder =
-            folder.isDirectory() ? folder : juce::File::getSpecialLocation(juce::File::userHomeDirectory);
-        const auto suggested = startFolder.getChildFile(juce::String::fromUTF8(instrument.name.c_str()) + ".vx2");
-
-        juce::FileChooser chooser(saveAs ? "Save Instrument As" : "Save Instrument", suggested, "*.vx2");
-        if (!chooser.browseForFileToSave(true))
-            return;
-        auto chosen = chooser.getResult().getFullPathName();
-        if (!chosen.endsWith(".vx2"))
-            chosen += ".vx2";
-        documentPath = chosen;
-        appSettings->setValue(AppSettings::Keys::projectFolder,
-                              chooser.getResult().getParentDirectory().getFullPathName());
-    }
-
-    // The save task writes the player layout back and stores the project;
-    // until it exists the document stays marked as modified.
-    updateTitle();
-    startTask("Saving " + lastPathComponent(documentPath));
-}
+// Export and update check
 
 void CMainComponent::exportInstrument()
 {
@@ -427,22 +371,6 @@ void CMainComponent::exportInstrument()
 void CMainComponent::checkForUpdates()
 {
     reportUnavailable("The update check");
-}
-
-void CMainComponent::startTask(const juce::String& what)
-{
-    // Opening, saving and importing run as background tasks, which come with
-    // the project files; a save that cannot start must not quit.
-    quitAfterSave = false;
-    reportUnavailable(what);
-}
-
-void CMainComponent::addUntitledGroup()
-{
-    if (instrument.addGroup("Untitled Group") == nullptr)
-        return;
-    tabbar->rebuildTabs(); // selects the new group's tab, the last one
-    refreshAll();
 }
 
 void CMainComponent::rebuildPanels()
@@ -461,142 +389,6 @@ void CMainComponent::rebuildPanels()
     for (int section = 0; section < openSections.size(); ++section)
         parameterPanel->setSectionOpen(section, openSections[section]);
 }
-
-//==============================================================================
-// CUIListener
-
-void CMainComponent::addSamples(int, const juce::StringArray*)
-{
-    // Loading samples needs the sample sources of the engine.
-    reportUnavailable("Adding samples");
-}
-
-void CMainComponent::deleteSample(MSample*, bool)
-{
-    // Removing a sample must first stop its voices, which the engine does.
-    reportUnavailable("Deleting samples");
-}
-
-void CMainComponent::deleteGroup(MGroup* group)
-{
-    if (group == nullptr)
-        return;
-    const auto question = "Are you sure to delete group " + juce::String::fromUTF8(group->name.c_str()) +
-                          " ?\nAll samples in it will be deleted too.";
-    if (!juce::NativeMessageBox::showOkCancelBox(juce::MessageBoxIconType::QuestionIcon, messageTitle, question, this))
-        return;
-
-    // The last group is kept; removing a group also takes it off the active
-    // list, which reports activeGroupsChanged.
-    instrument.removeGroup(group);
-    tabbar->rebuildTabs();
-    refreshAll();
-}
-
-void CMainComponent::toggleGroupActive(MGroup* group)
-{
-    if (group == nullptr)
-        return;
-    if (instrument.isActive(group))
-        instrument.deactivateGroup(group);
-    else
-        instrument.activateGroup(group);
-}
-
-void CMainComponent::namesChanged()
-{
-    updateTitle();
-    tabbar->rebuildTabs();
-    modified = true;
-}
-
-void CMainComponent::refreshAll()
-{
-    rebuildPanels();
-    sampleTable->updateContent();
-    sampleTable->repaint();
-    keyboard->repaint();
-    mapView->repaint();
-    modified = true;
-}
-
-void CMainComponent::selectionChanged(bool fromTable)
-{
-    if (fromTable)
-        mapView->repaint();
-    rebuildPanels();
-    keyboard->repaint();
-    modified = true;
-}
-
-void CMainComponent::samplesChanged(bool remap)
-{
-    parameterPanel->refreshAll();
-    sampleTable->updateContent();
-    sampleTable->repaint();
-    keyboard->repaint();
-    if (remap)
-        mapView->repaint();
-    modified = true;
-}
-
-void CMainComponent::parametersChanged(bool groupLevel)
-{
-    if (auto* group = instrument.currentGroup)
-    {
-        if (groupLevel)
-            instrument.updateGroupCoefficients(*group);
-        else
-            for (auto* sample : group->selectedSamples)
-                instrument.updateCoefficients(*sample);
-    }
-    instrument.updateInstrument();
-    modified = true;
-}
-
-void CMainComponent::sampleRegionsChanged()
-{
-    if (auto* group = instrument.currentGroup)
-        for (auto* sample : group->selectedSamples)
-            sample->clampRegion();
-    parameterPanel->refreshAll();
-    modified = true;
-}
-
-//==============================================================================
-// VXNDelegate
-
-bool CMainComponent::loadProgress(float, const char*, const char*)
-{
-    // The loading overlay's progress display comes with the background tasks.
-    return true;
-}
-
-bool CMainComponent::saveProgress(float, const char*, const char*)
-{
-    return true;
-}
-
-void CMainComponent::activeGroupsChanged()
-{
-    // May arrive on the audio thread, which must never wait for the message
-    // thread: the refresh is posted instead.
-    activeGroupsRefresher.triggerAsyncUpdate();
-}
-
-void CMainComponent::ActiveGroupsRefresher::handleAsyncUpdate()
-{
-    owner.tabbar->rebuildTabs();
-    owner.rebuildPanels();
-}
-
-void CMainComponent::locateSample(const char*, char result[512])
-{
-    // The missing-sample search comes with opening projects.
-    result[0] = '\0';
-}
-
-void CMainComponent::instrumentUpdated() {}
 
 //==============================================================================
 // Audio and MIDI

@@ -9,6 +9,9 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_extra/juce_gui_extra.h>
 
+#include <functional>
+#include <mutex>
+
 class CDialogWindow;
 class CGUIEditor;
 class CKeyboard;
@@ -44,8 +47,13 @@ public:
 
     // Runs the command with this id; unknown ids do nothing.
     void performCommand(int commandId);
+    // False for the commands that would start a task or change the
+    // instrument while a task runs (their menu items and buttons are greyed).
+    bool isCommandAvailable(int commandId) const;
 
     // Document operations.
+    // True when the caller must not go on: a save was started in its place,
+    // or the user cancelled.
     bool askToSave(bool quitAfterSave);
     void newDocument();
     void openDocument(const juce::String& path);
@@ -56,6 +64,29 @@ public:
     void checkForUpdates();
     void rebuildPanels();
     void updateTitle();
+    // Imports this EXS24 file (what the import command does after its chooser).
+    void importExsFile(const juce::File& file);
+    // Saves to path without a chooser.
+    void saveDocumentTo(const juce::String& path);
+
+    // Background tasks: one at a time; false when one is running.
+    bool startTask(TaskMode mode, const juce::String& path);
+    bool isTaskRunning() const { return task.isRunning(); }
+    void showOverlay();
+    void setOverlayText(const juce::String& text);
+    void taskFinished();
+    bool isOverlayShowing() const;
+    CLoadingComponent& getLoadingOverlay();
+    CSampleMapping& getSampleMappingContent() { return sampleMapping; }
+    // What ends the application after a save the quit sequence asked for.
+    void setQuitHandler(std::function<void()> handler) { quitHandler = std::move(handler); }
+
+    // At start-up: offers the copy of unsaved changes that a crash left;
+    // true when its restore was started.
+    bool offerRecovery();
+    // The missing-sample search: a stored path (empty: ask for the folder of
+    // all samples) to the stored path or folder found, or empty.
+    juce::String findMissingSample(const juce::String& storedPath);
 
     const juce::String& getDocumentPath() const { return documentPath; }
     void setDocumentPath(const juce::String& path);
@@ -110,11 +141,17 @@ private:
     void togglePreferences();
     void showPlayerGuiEditor();
     void openRecentFile(int slot);
+    void resetToNewInstrument();
+    void hideOverlay();
+    void postProgress(float fraction, const juce::String& text);
+    void showSampleChanges();
+    void selectTableRowOfSelection();
+    void markModified();
+    void writeRecoveryCopy();
     void showAbout();
     void openDocumentation();
     void storeSettings();
     void writeAudioSettings();
-    void startTask(const juce::String& failureMessage);
 
     juce::String locatedPath;
     std::unique_ptr<juce::PropertyPanel> parameterPanel;
@@ -149,6 +186,32 @@ private:
         CMainComponent& owner;
     };
     ActiveGroupsRefresher activeGroupsRefresher { *this };
+
+    // Progress of the task thread, posted to the message thread without waiting.
+    struct PendingProgress : public juce::AsyncUpdater
+    {
+        explicit PendingProgress(CMainComponent& c) : owner(c) {}
+        void handleAsyncUpdate() override;
+        CMainComponent& owner;
+        std::mutex lock;
+        float value = -1.0f;
+        juce::String text;
+    };
+    PendingProgress pendingProgress { *this };
+
+    // Writes the recovery copy a little after a change.
+    struct RecoveryTimer : public juce::Timer
+    {
+        explicit RecoveryTimer(CMainComponent& c) : owner(c) {}
+        void timerCallback() override;
+        CMainComponent& owner;
+    };
+    RecoveryTimer recoveryTimer { *this };
+    juce::uint64 changeCount = 0;
+    juce::uint64 recoveryWrittenFor = 0;
+    bool restoringRecovery = false;
+    juce::String recoveredDocumentPath;
+    std::function<void()> quitHandler = [] { juce::JUCEApplicationBase::quit(); };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CMainComponent)
 };

@@ -57,6 +57,7 @@ CMainWindow::~CMainWindow()
     // The main component stores the window state, so it goes while the window
     // is still complete; the toolbar's buttons listen to the command manager.
     clearContentComponent();
+    mainComponent = nullptr;
     toolbar.reset();
     setMenuBar(nullptr);
     removeKeyListener(mainMenu->getCommandManager().getKeyMappings());
@@ -148,6 +149,8 @@ void CMainWindow::getCommandInfo(juce::CommandID commandId, juce::ApplicationCom
 {
     if (const auto* info = getCommandManager().getCommandForID(commandId))
         result = *info;
+    if (mainComponent != nullptr && !mainComponent->isCommandAvailable(commandId))
+        result.setActive(false);
 }
 
 bool CMainWindow::perform(const InvocationInfo& info)

@@ -1,10 +1,68 @@
 #pragma once
 
-// The background task that opens, saves, imports and exports, one run at a
-// time. Only the state the main component asks about exists so far; the
-// task thread comes with the background tasks.
-class CTask
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class MInstrument;
+
+// What a run of the background task does.
+enum class TaskMode : int
+{
+    saveProject = 1,      // write the project file, samples referenced
+    loadProject = 2,      // read a project file into the instrument
+    exportInstrument = 3, // write the instrument file with the samples embedded
+    importExs = 4,        // append an EXS24 instrument
+};
+
+// Opens, saves, imports and exports on its own thread, one run at a time.
+// The instrument is marked busy for the run, so the audio thread renders
+// silence; the work starts 100 ms after that. When the work is done the
+// finish callback is posted to the message thread; the task thread never
+// waits for the message thread after its work, so the message thread may
+// wait for the thread to end.
+class CTask : private juce::Thread
 {
 public:
-    bool isRunning() const { return false; }
+    CTask();
+    ~CTask() override;
+
+    // Message thread: called on the message thread once a run's work is done.
+    void setFinishCallback(std::function<void()> callback) { onFinished = std::move(callback); }
+    void setInstrument(MInstrument* target) { instrument = target; }
+
+    // Message thread. False (nothing started) while a run is under way.
+    bool start(TaskMode mode, const juce::String& path);
+    // True from start until the finish callback has returned.
+    bool isRunning() const { return running; }
+    // Asks a run to stop at its next progress report and waits for its thread.
+    void stopAndWait();
+    // Task thread: true once stopAndWait asked the run to stop.
+    bool stopRequested() const { return threadShouldExit(); }
+
+    TaskMode getMode() const { return mode; }
+    const juce::String& getPath() const { return path; }
+    bool succeeded() const { return result; }
+    // Why an EXS24 import failed (empty otherwise).
+    const juce::String& getError() const { return error; }
+
+    // The delay between marking the instrument busy and the work, so that the
+    // audio thread has left the block it was rendering.
+    static constexpr int startDelayMs = 100;
+
+private:
+    void run() override;
+    void work();
+
+    std::function<void()> onFinished;
+    MInstrument* instrument = nullptr;
+    TaskMode mode = TaskMode::saveProject;
+    juce::String path;
+    juce::String error;
+    bool result = false;
+    std::atomic<bool> running { false }; // cleared on the message thread
+    // Lets a posted end of run know whether the task still exists.
+    std::shared_ptr<bool> aliveToken = std::make_shared<bool>(true);
 };

@@ -1,5 +1,8 @@
 #include "model/SampleMapping.h"
 
+#include "engine/MSoundFile.h"
+#include "model/MInstrument.h"
+
 SampleMappingRequest normalised(SampleMappingRequest r)
 {
     if (r.velocityHigh < r.velocityLow)
@@ -41,4 +44,22 @@ SampleMappingSlot mappingSlot(const SampleMappingRequest& r, int index, int coun
     }
     slot.rootKey = (slot.keyLow + slot.keyHigh) / 2;
     return slot;
+}
+
+MSample* addMappedSample(MInstrument& instrument, MGroup* group, std::unique_ptr<MSample> sample,
+                         const SampleMappingSlot& slot)
+{
+    const bool statesRootKey = sample->source != nullptr && sample->source->hasSampleInfo();
+    const int32_t fileRootKey = sample->params.rootKey;
+    sample->params.rootKey = slot.rootKey;
+    sample->params.keyLow = slot.keyLow;
+    sample->params.keyHigh = slot.keyHigh;
+    sample->params.velocityHigh = slot.velocityHigh;
+    sample->params.velocityLow = slot.velocityLow;
+    MSample* added = sample.get();
+    instrument.addSample(group, std::move(sample));
+    if (statesRootKey)
+        added->params.rootKey = fileRootKey;
+    instrument.updateCoefficients(*added);
+    return added;
 }

@@ -26,3 +26,15 @@ SampleMappingRequest normalised(SampleMappingRequest request);
 // Keys above the last slot stay unmapped when the range does not divide
 // evenly; the last file's velocity slice reaches the high end.
 SampleMappingSlot mappingSlot(const SampleMappingRequest& request, int index, int count);
+
+#include <memory>
+
+class MGroup;
+class MInstrument;
+class MSample;
+
+// Gives a loaded sample the slot's ranges and middle root key and appends it
+// to group (which selects it and rebuilds the cell table); a root key that
+// the file states replaces the middle key. Returns the added sample.
+MSample* addMappedSample(MInstrument& instrument, MGroup* group, std::unique_ptr<MSample> sample,
+                         const SampleMappingSlot& slot);

@@ -1,0 +1,347 @@
+// The document side of the main component: new, open, import, save, adding
+// and deleting samples and groups, and the CUIListener operations.
+#include "editor/CMainComponent.h"
+
+#include "editor/AppSettings.h"
+#include "editor/CKeyboard.h"
+#include "editor/CLoadingComponent.h"
+#include "editor/CMainWindow.h"
+#include "editor/EditorMessages.h"
+#include "editor/CMapping.h"
+#include "editor/CTabbar.h"
+#include "editor/EditorCommands.h"
+#include "editor/PathText.h"
+#include "editor/RecoveryCopy.h"
+#include "engine/MSoundFile.h"
+#include "engine/SamplePaths.h"
+#include "guieditor/CGUIEditor.h"
+
+//==============================================================================
+// The save prompt, New, Open, Import and Save
+
+bool CMainComponent::askToSave(bool quitAfter)
+{
+    if (!modified)
+        return false;
+
+    const int answer = juce::AlertWindow::showYesNoCancelBox(juce::MessageBoxIconType::QuestionIcon, editorMessageTitle,
+                                                             "Do you want to save current instrument?", "Save",
+                                                             "Don't Save", "Cancel", this);
+    if (answer == 2)
+        return false; // "Don't Save": the caller goes on and the changes are dropped
+    if (answer == 0)
+        return true; // "Cancel": the caller's action is abandoned
+    quitAfterSave = quitAfter;
+    saveDocument(false);
+    return true;
+}
+
+void CMainComponent::newDocument()
+{
+    if (isTaskRunning() || askToSave(false))
+        return;
+    resetToNewInstrument();
+    RecoveryCopy::remove();
+}
+
+void CMainComponent::resetToNewInstrument()
+{
+    instrument.newInstrument();
+    tabbar->rebuildTabs();
+    refreshAll();
+    guiEditor->reloadLayout();
+    modified = false;
+    setDocumentPath({});
+}
+
+void CMainComponent::openDocument(const juce::String& path)
+{
+    if (isTaskRunning() || askToSave(false))
+        return;
+
+    juce::File file(path);
+    const bool fromChooser = path.isEmpty();
+    if (fromChooser)
+    {
+        juce::FileChooser chooser("Open Instrument", juce::File(appSettings->getValue(AppSettings::Keys::projectFolder)),
+                                  "*.vx2");
+        if (!chooser.browseForFileToOpen())
+            return;
+        file = chooser.getResult();
+    }
+    else if (!juce::File::isAbsolutePath(path))
+    {
+        file = juce::File::getCurrentWorkingDirectory().getChildFile(path);
+    }
+
+    // The document path, the title and the recent files change when the
+    // load succeeds.
+    startTask(TaskMode::loadProject, file.getFullPathName());
+    if (fromChooser)
+        appSettings->setValue(AppSettings::Keys::projectFolder, file.getParentDirectory().getFullPathName());
+}
+
+void CMainComponent::openRecentFile(int slot)
+{
+    // The list is read again, so a file deleted since start-up is skipped.
+    const auto paths = AppSettings::existingRecentFiles(*appSettings);
+    if (slot < paths.size())
+        openDocument(paths[slot]);
+}
+
+void CMainComponent::importExs()
+{
+    if (isTaskRunning())
+        return;
+    juce::FileChooser chooser("Append EXS24 into current instrument",
+                              juce::File(appSettings->getValue(AppSettings::Keys::exsFolder)), "*.exs");
+    if (!chooser.browseForFileToOpen())
+        return;
+    importExsFile(chooser.getResult());
+}
+
+void CMainComponent::importExsFile(const juce::File& file)
+{
+    if (startTask(TaskMode::importExs, file.getFullPathName()))
+        appSettings->setValue(AppSettings::Keys::exsFolder, file.getParentDirectory().getFullPathName());
+}
+
+void CMainComponent::saveDocument(bool saveAs)
+{
+    if (isTaskRunning())
+        return;
+    if (documentPath.isEmpty() || saveAs)
+    {
+        const juce::File folder(appSettings->getValue(AppSettings::Keys::projectFolder));
+        const auto startFolder =
+            folder.isDirectory() ? folder : juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+        const auto suggested = startFolder.getChildFile(fromUtf8(instrument.name) + ".vx2");
+
+        juce::FileChooser chooser(saveAs ? "Save Instrument As" : "Save Instrument", suggested, "*.vx2");
+        if (!chooser.browseForFileToSave(true))
+        {
+            // A save the quit sequence asked for is abandoned with it.
+            quitAfterSave = false;
+            return;
+        }
+        auto chosen = chooser.getResult().getFullPathName();
+        if (!chosen.endsWith(".vx2"))
+            chosen += ".vx2";
+        documentPath = chosen;
+        appSettings->setValue(AppSettings::Keys::projectFolder,
+                              chooser.getResult().getParentDirectory().getFullPathName());
+    }
+    saveDocumentTo(documentPath);
+}
+
+void CMainComponent::saveDocumentTo(const juce::String& path)
+{
+    documentPath = path;
+    updateTitle();
+    // modified is cleared when the write has succeeded (taskFinished).
+    if (!startTask(TaskMode::saveProject, documentPath))
+        quitAfterSave = false;
+}
+
+//==============================================================================
+// Groups and samples
+
+void CMainComponent::addUntitledGroup()
+{
+    if (isTaskRunning() || instrument.addGroup("Untitled Group") == nullptr)
+        return;
+    tabbar->rebuildTabs();
+    tabbar->setCurrentTabIndex(tabbar->getNumTabs() - 1, true);
+    refreshAll();
+}
+
+void CMainComponent::addSamples(int key, const juce::StringArray* files)
+{
+    if (isTaskRunning())
+        return;
+    juce::StringArray paths;
+    if (files == nullptr)
+    {
+        juce::FileChooser chooser("Add Samples", juce::File(appSettings->getValue(AppSettings::Keys::sampleFolder)),
+                                  "*.wav;*.aif;*.aiff;*.flac;*.ogg;*.caf");
+        if (!chooser.browseForMultipleFilesToOpen())
+            return;
+        for (const auto& file : chooser.getResults())
+            paths.add(file.getFullPathName());
+    }
+    else
+    {
+        paths = *files;
+    }
+    const int count = paths.size();
+    if (count == 0)
+        return;
+
+    sampleMapping.prepare(count, key);
+    {
+        juce::AlertWindow box("Sample Mapping", "How do you want to arrange the samples?",
+                              juce::MessageBoxIconType::QuestionIcon, this);
+        box.addCustomComponent(&sampleMapping);
+        box.addButton("OK", 1, juce::KeyPress(juce::KeyPress::returnKey));
+        box.runModalLoop(); // however it closes, the files are added
+        box.removeChildComponent(&sampleMapping);
+    }
+    const auto request = normalised(sampleMapping.request());
+    sampleMapping.showRequest(request);
+
+    if (instrument.currentGroup == nullptr && !instrument.groups.empty())
+        instrument.currentGroup = instrument.groups.front().get();
+    for (int i = 0; i < count; ++i)
+    {
+        const auto path = paths[i];
+        const SampleMappingSlot slot = mappingSlot(request, i, count);
+        juce::MouseCursor::showWaitCursor();
+        auto sample = std::make_unique<MSample>(&instrument, fromNativePath(path.toStdString()));
+        juce::MouseCursor::hideWaitCursor();
+        if (!sample->loaded || instrument.currentGroup == nullptr)
+        {
+            showEditorMessage("Unable to load sample:\n" + path, this);
+            continue;
+        }
+        addMappedSample(instrument, instrument.currentGroup, std::move(sample), slot);
+        appSettings->setValue(AppSettings::Keys::sampleFolder, juce::File(path).getParentDirectory().getFullPathName());
+    }
+    showSampleChanges();
+}
+
+void CMainComponent::showSampleChanges()
+{
+    sampleTable->updateContent();
+    selectTableRowOfSelection();
+    sampleTable->repaint();
+    mapView->repaint();
+    markModified();
+}
+
+void CMainComponent::selectTableRowOfSelection()
+{
+    const auto* group = instrument.currentGroup;
+    if (group == nullptr || group->selectedSamples.size() != 1)
+    {
+        sampleTable->deselectAllRows();
+        return;
+    }
+    for (size_t row = 0; row < group->samples.size(); ++row)
+        if (group->samples[row].get() == group->selectedSamples.front())
+            sampleTable->selectRow((int)row);
+}
+
+void CMainComponent::deleteSample(MSample* sample, bool confirm)
+{
+    auto* group = instrument.currentGroup;
+    if (isTaskRunning() || sample == nullptr || group == nullptr || sample->group != group)
+        return;
+    if (confirm)
+    {
+        const auto fileName = lastPathComponent(fromUtf8(sample->storedPath.empty() && sample->source != nullptr
+                                                           ? sample->source->path()
+                                                           : sample->storedPath));
+        if (!juce::NativeMessageBox::showOkCancelBox(juce::MessageBoxIconType::QuestionIcon, editorMessageTitle,
+                                                     "Are you sure to delete sample " + fileName + " ?", this))
+            return;
+    }
+    // Takes it off the selection too, stops its voices and rebuilds the cells.
+    instrument.removeSample(group, sample);
+    showSampleChanges();
+}
+
+void CMainComponent::deleteGroup(MGroup* group)
+{
+    if (isTaskRunning() || group == nullptr)
+        return;
+    const auto question =
+        "Are you sure to delete group " + fromUtf8(group->name) + " ?\nAll samples in it will be deleted too.";
+    if (!juce::NativeMessageBox::showOkCancelBox(juce::MessageBoxIconType::QuestionIcon, editorMessageTitle, question, this))
+        return;
+
+    // The last group is kept; removing a group also takes it off the active
+    // list, which reports activeGroupsChanged.
+    instrument.removeGroup(group);
+    tabbar->rebuildTabs();
+    refreshAll();
+}
+
+//==============================================================================
+// CUIListener
+
+void CMainComponent::toggleGroupActive(MGroup* group)
+{
+    if (group == nullptr || isTaskRunning())
+        return;
+    if (instrument.isActive(group))
+        instrument.deactivateGroup(group);
+    else
+        instrument.activateGroup(group);
+}
+
+void CMainComponent::namesChanged()
+{
+    updateTitle();
+    tabbar->rebuildTabs();
+    markModified();
+}
+
+void CMainComponent::refreshAll()
+{
+    rebuildPanels();
+    sampleTable->updateContent();
+    sampleTable->repaint();
+    keyboard->repaint();
+    mapView->repaint();
+    markModified();
+}
+
+void CMainComponent::selectionChanged(bool fromTable)
+{
+    if (fromTable)
+        mapView->repaint();
+    else
+        selectTableRowOfSelection();
+    rebuildPanels();
+    keyboard->repaint();
+    markModified();
+}
+
+void CMainComponent::samplesChanged(bool remap)
+{
+    parameterPanel->refreshAll();
+    sampleTable->updateContent();
+    sampleTable->repaint();
+    keyboard->repaint();
+    if (remap)
+    {
+        mapView->repaint();
+        if (auto* group = instrument.currentGroup; group != nullptr && !isTaskRunning())
+            instrument.rebuildCellTable(*group);
+    }
+    markModified();
+}
+
+void CMainComponent::parametersChanged(bool groupLevel)
+{
+    if (auto* group = instrument.currentGroup; group != nullptr && !isTaskRunning())
+    {
+        if (groupLevel)
+            instrument.updateGroupCoefficients(*group);
+        else
+            for (auto* sample : group->selectedSamples)
+                instrument.updateCoefficients(*sample);
+        instrument.updateInstrument();
+    }
+    markModified();
+}
+
+void CMainComponent::sampleRegionsChanged()
+{
+    if (auto* group = instrument.currentGroup; group != nullptr && !isTaskRunning())
+        for (auto* sample : group->selectedSamples)
+            sample->clampRegion();
+    parameterPanel->refreshAll();
+    markModified();
+}
+

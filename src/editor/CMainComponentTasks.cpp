@@ -1,0 +1,281 @@
+// The main component's side of the background task: starting it behind the
+// loading overlay, the progress the task thread posts, the end of a run, and
+// the VXNDelegate operations with the missing-sample search.
+#include "editor/CMainComponent.h"
+
+#include "editor/AppSettings.h"
+#include "editor/CLoadingComponent.h"
+#include "editor/CMainWindow.h"
+#include "editor/EditorMessages.h"
+#include "editor/CTabbar.h"
+#include "editor/RecoveryCopy.h"
+#include "engine/SamplePaths.h"
+#include "guieditor/CGUIEditor.h"
+#include "model/MissingSampleSearch.h"
+
+#include <cstring>
+#include <utility>
+
+namespace
+{
+juce::String folderChosenIn(const juce::String& title, const juce::String& startFolder)
+{
+    juce::FileChooser chooser(title, juce::File(startFolder), "*.*");
+    return chooser.browseForDirectory() ? chooser.getResult().getFullPathName() : juce::String();
+}
+} // namespace
+
+//==============================================================================
+// The background task
+
+bool CMainComponent::startTask(TaskMode mode, const juce::String& path)
+{
+    if (task.isRunning())
+        return false;
+    recoveryTimer.stopTimer();
+    showOverlay();
+    if (!task.start(mode, path))
+    {
+        hideOverlay();
+        return false;
+    }
+    mainWindow.getCommandManager().commandStatusChanged();
+    return true;
+}
+
+void CMainComponent::showOverlay()
+{
+    if (quitAfterSave)
+        return;
+    loadingOverlay->setProgress(-1.0);
+    addAndMakeVisible(*loadingOverlay);
+    loadingOverlay->setBounds(0, 0, getWidth(), getHeight());
+    loadingOverlay->toFront(false);
+    juce::MouseCursor::showWaitCursor();
+}
+
+void CMainComponent::hideOverlay()
+{
+    if (loadingOverlay->getParentComponent() == this)
+        removeChildComponent(loadingOverlay.get());
+    juce::MouseCursor::hideWaitCursor();
+}
+
+void CMainComponent::setOverlayText(const juce::String& text)
+{
+    if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+    {
+        loadingOverlay->setHintText(text);
+        return;
+    }
+    const std::lock_guard<std::mutex> lock(pendingProgress.lock);
+    pendingProgress.text = text;
+    pendingProgress.triggerAsyncUpdate();
+}
+
+bool CMainComponent::isOverlayShowing() const
+{
+    return loadingOverlay->getParentComponent() == this && loadingOverlay->isVisible();
+}
+
+CLoadingComponent& CMainComponent::getLoadingOverlay()
+{
+    return *loadingOverlay;
+}
+
+void CMainComponent::PendingProgress::handleAsyncUpdate()
+{
+    float fraction = 0.0f;
+    juce::String hint;
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        fraction = value;
+        hint = text;
+    }
+    if (fraction >= 0.0f)
+        owner.loadingOverlay->setProgress(fraction);
+    owner.loadingOverlay->setHintText(hint);
+}
+
+void CMainComponent::postProgress(float fraction, const juce::String& text)
+{
+    {
+        const std::lock_guard<std::mutex> guard(pendingProgress.lock);
+        pendingProgress.value = fraction;
+        pendingProgress.text = text;
+    }
+    pendingProgress.triggerAsyncUpdate();
+}
+
+void CMainComponent::taskFinished()
+{
+    hideOverlay();
+    mainWindow.getCommandManager().commandStatusChanged();
+    const TaskMode mode = task.getMode();
+    const bool succeeded = task.succeeded();
+    const bool restoring = std::exchange(restoringRecovery, false);
+
+    if (mode == TaskMode::saveProject)
+    {
+        const bool quit = std::exchange(quitAfterSave, false);
+        if (!succeeded)
+        {
+            // The changes are still only in memory: the document stays
+            // modified and a quit waits for a save that works.
+            showEditorMessage("Unable to save project file", this);
+            markModified();
+            return;
+        }
+        modified = false;
+        RecoveryCopy::remove();
+        if (quit)
+            quitHandler();
+        return;
+    }
+
+    if (mode == TaskMode::exportInstrument)
+        return; // an export reports nothing here
+
+    if (mode == TaskMode::importExs)
+    {
+        if (!succeeded)
+        {
+            showEditorMessage("Unable to load this EXS24 sampler file", this);
+            return;
+        }
+        tabbar->rebuildTabs();
+        refreshAll(); // the imported groups are unsaved changes
+        updateTitle();
+        guiEditor->reloadLayout();
+        return;
+    }
+
+    // A load.
+    if (!succeeded)
+    {
+        if (restoring)
+            RecoveryCopy::setAside();
+        // A file that could not be opened left the document as it was; one
+        // that was damaged left the instrument empty, which is replaced by a
+        // new instrument so that the editor stays usable.
+        if (instrument.groups.empty())
+            resetToNewInstrument();
+        showEditorMessage(restoring ? "The recovery copy could not be read. It has been set aside."
+                              : "Unable to load this vx2 file.",
+                    this);
+        return;
+    }
+    documentPath = restoring ? recoveredDocumentPath : task.getPath();
+    tabbar->rebuildTabs();
+    refreshAll();
+    if (!restoring)
+        recentFiles.addFile(juce::File(documentPath));
+    updateTitle();
+    guiEditor->reloadLayout();
+    // A restored copy holds changes that were never saved.
+    if (restoring)
+        markModified();
+    else
+        modified = false;
+}
+
+//==============================================================================
+// VXNDelegate
+
+bool CMainComponent::loadProgress(float fraction, const char*, const char* samplePath)
+{
+    if (task.isRunning())
+        postProgress(fraction, "Loading Sample\n" + juce::String::fromUTF8(samplePath));
+    return !task.stopRequested();
+}
+
+bool CMainComponent::saveProgress(float fraction, const char*, const char* samplePath)
+{
+    // The recovery copy is written without an overlay.
+    if (task.isRunning())
+        postProgress(fraction, "Saving Sample\n" + juce::String::fromUTF8(samplePath));
+    return !task.stopRequested();
+}
+
+void CMainComponent::activeGroupsChanged()
+{
+    // May arrive on the task thread or the audio thread, which must never wait
+    // for the message thread: the refresh is posted instead.
+    activeGroupsRefresher.triggerAsyncUpdate();
+}
+
+void CMainComponent::ActiveGroupsRefresher::handleAsyncUpdate()
+{
+    // While a task changes the groups the end of the task refreshes them.
+    if (owner.isTaskRunning())
+        return;
+    owner.tabbar->rebuildTabs();
+    owner.rebuildPanels();
+}
+
+void CMainComponent::locateSample(const char* missingPath, char result[512])
+{
+    result[0] = '\0';
+    locatedPath = juce::String::fromUTF8(missingPath != nullptr ? missingPath : "");
+
+    juce::String answer;
+    if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+    {
+        answer = findMissingSample(locatedPath);
+    }
+    else
+    {
+        // The only call of the task thread that waits for the message thread;
+        // the message thread never waits for the task while a task runs.
+        struct Request
+        {
+            juce::String path, answer;
+            juce::WaitableEvent done;
+        };
+        auto request = std::make_shared<Request>();
+        request->path = locatedPath;
+        juce::MessageManager::callAsync(
+            [safeThis = juce::Component::SafePointer<CMainComponent>(this), request]
+            {
+                if (safeThis != nullptr)
+                    request->answer = safeThis->findMissingSample(request->path);
+                request->done.signal();
+            });
+        while (!request->done.wait(100))
+            if (task.stopRequested())
+                return;
+        answer = request->answer;
+    }
+
+    locatedPath = answer;
+    const auto utf8 = answer.toStdString();
+    // A longer path cannot be answered: the sample counts as missing.
+    if (utf8.size() < 512)
+        std::memcpy(result, utf8.c_str(), utf8.size() + 1);
+}
+
+juce::String CMainComponent::findMissingSample(const juce::String& storedPath)
+{
+    const auto lastFolder = appSettings->getValue(AppSettings::Keys::missingFolder);
+    if (storedPath.isEmpty())
+    {
+        const auto folder = folderChosenIn("Locate sample files folder", lastFolder);
+        if (folder.isNotEmpty())
+            appSettings->setValue(AppSettings::Keys::missingFolder, folder);
+        return folder.isEmpty() ? folder : fromUtf8(fromNativePath(folder.toStdString()));
+    }
+
+    MissingSampleSearch search(lastFolder.toStdString());
+    if (const auto found = search.find(storedPath.toStdString()); !found.empty())
+        return fromUtf8(found);
+
+    const auto name = fromUtf8(MissingSampleSearch::fileNameOf(storedPath.toStdString()));
+    const auto folder = folderChosenIn("Locate Sample Folder for " + name, lastFolder);
+    if (folder.isEmpty())
+        return {};
+    appSettings->setValue(AppSettings::Keys::missingFolder, folder);
+    search.setLastFolder(folder.toStdString());
+    return fromUtf8(search.find(storedPath.toStdString()));
+}
+
+void CMainComponent::instrumentUpdated() {}

@@ -1,0 +1,79 @@
+#include "editor/CTask.h"
+
+#include "engine/SamplePaths.h"
+#include "model/ExsImport.h"
+#include "model/MInstrument.h"
+#include "model/VXNReader.h"
+#include "model/VXNWriter.h"
+
+CTask::CTask() : juce::Thread("Vorla Sampler Editor Loading Thread") {}
+
+CTask::~CTask()
+{
+    stopAndWait();
+}
+
+bool CTask::start(TaskMode newMode, const juce::String& newPath)
+{
+    if (running || instrument == nullptr)
+        return false;
+    // The previous run has posted its end; its thread is returning.
+    waitForThreadToExit(-1);
+    running = true;
+    mode = newMode;
+    path = newPath;
+    error.clear();
+    result = false;
+    startThread(juce::Thread::Priority::low); // 1 on the old scale of 0 to 10
+    return true;
+}
+
+void CTask::stopAndWait()
+{
+    signalThreadShouldExit();
+    waitForThreadToExit(-1);
+}
+
+void CTask::run()
+{
+    instrument->setBusy(true);
+    juce::Thread::sleep(startDelayMs);
+    work();
+    instrument->setBusy(false);
+
+    // Posted, never waited for: the message thread may be waiting for this
+    // thread to end (shutdown), and a run is over only once the callback ran.
+    juce::MessageManager::callAsync(
+        [this, alive = std::weak_ptr<bool>(aliveToken)]
+        {
+            if (alive.expired())
+                return;
+            running = false;
+            if (onFinished)
+                onFinished();
+        });
+}
+
+void CTask::work()
+{
+    const std::string stored = fromNativePath(path.toStdString());
+    switch (mode)
+    {
+    case TaskMode::saveProject:
+        result = writeVXN(*instrument, stored, false);
+        break;
+    case TaskMode::loadProject:
+        result = readVXN(*instrument, stored);
+        break;
+    case TaskMode::exportInstrument:
+        writeVXN(*instrument, stored, true); // an export reports nothing here
+        break;
+    case TaskMode::importExs:
+    {
+        std::string reason;
+        result = importExs(*instrument, path.toStdString(), reason);
+        error = juce::String::fromUTF8(reason.c_str());
+        break;
+    }
+    }
+}

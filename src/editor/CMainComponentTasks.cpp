@@ -122,7 +122,10 @@ void CMainComponent::taskFinished()
         {
             // The changes are still only in memory: the document stays
             // modified and a quit waits for a save that works.
-            showEditorMessage("Unable to save project file", this);
+            const auto reason = task.getError();
+            showEditorMessage(reason.isEmpty() ? juce::String("Unable to save project file")
+                                               : "Unable to save project file\n" + reason,
+                              this);
             markModified();
             return;
         }

@@ -60,8 +60,12 @@ void CTask::work()
     switch (mode)
     {
     case TaskMode::saveProject:
-        result = writeVXN(*instrument, stored, false);
+    {
+        std::string reason;
+        result = writeVXN(*instrument, stored, false, &reason);
+        error = juce::String::fromUTF8(reason.c_str());
         break;
+    }
     case TaskMode::loadProject:
         result = readVXN(*instrument, stored);
         break;

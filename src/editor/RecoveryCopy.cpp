@@ -2,6 +2,7 @@
 
 #include "editor/AppSettings.h"
 #include "engine/SamplePaths.h"
+#include "model/SafeFileWriter.h"
 #include "model/VXNWriter.h"
 
 namespace RecoveryCopy
@@ -29,7 +30,8 @@ bool write(MInstrument& instrument, const juce::String& documentPath)
     if (!settingsFolder().createDirectory())
         return false;
     // The path first: a copy is offered only once its project file exists.
-    return documentPathFile().replaceWithText(documentPath)
+    const auto pathText = documentPath.toStdString();
+    return writeFileSafely(documentPathFile().getFullPathName().toStdString(), pathText.data(), pathText.size())
            && writeVXN(instrument, fromNativePath(projectFile().getFullPathName().toStdString()), false);
 }
 

@@ -131,7 +131,10 @@ TEST_F(DocumentOpenSaveTest, SaveWritesTheProjectAndClearsModifiedOnlyWhenItWork
     script.then(script.record(ModalScript::click("OK")));
     main.saveDocumentTo(files.native("no-such-folder/Lost.vx2"));
     waitForTask();
-    EXPECT_EQ(script.seen, juce::StringArray("Vorla Sampler Editor. Unable to save project file"));
+    // The message gives the system's reason under the fixed first line.
+    ASSERT_EQ(script.seen.size(), 1);
+    EXPECT_TRUE(script.seen[0].startsWith("Vorla Sampler Editor. Unable to save project file\n")) << script.seen[0];
+    EXPECT_TRUE(script.seen[0].contains("No such file or directory")) << script.seen[0];
     EXPECT_TRUE(main.isModified());
 }
 

@@ -1,5 +1,6 @@
 #include "engine/MAudioFile.h"
 
+#include "engine/ClaimedFrameLimit.h"
 #include "engine/SamplePaths.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -38,7 +39,7 @@ bool MAudioFile::open(const std::string& path, std::FILE*, uint64_t)
         return false;
     channels_ = std::min(2, static_cast<int>(reader->numChannels));
     sampleRate_ = static_cast<int>(reader->sampleRate);
-    frameCount_ = static_cast<uint64_t>(reader->lengthInSamples);
+    frameCount_ = framesTheFileHolds(*reader);
     position_ = 0;
     reader_ = std::move(reader);
     return true;

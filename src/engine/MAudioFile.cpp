@@ -1,6 +1,6 @@
 #include "engine/MAudioFile.h"
 
-#include "engine/ClaimedFrameLimit.h"
+#include "engine/DecoderFileLimits.h"
 #include "engine/SamplePaths.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -19,7 +19,7 @@ std::unique_ptr<juce::AudioFormatReader> createReader(const std::string& storedP
     if (native.empty())
         return nullptr;
     const juce::File file(juce::String::fromUTF8(native.c_str()));
-    if (!file.existsAsFile())
+    if (!file.existsAsFile() || !chunksFitTheFile(native))
         return nullptr;
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();

@@ -180,3 +180,44 @@ TEST(HostileWave, DataSizeClaimIsHeldToTheFile)
         }
     }
 }
+
+// Files the own reader refuses go to the framework's decoder, whose WAV reader
+// believes the sizes of metadata chunks: a list chunk running past the end of
+// the file made it loop for ever, a sampler chunk claiming 4 GB made it
+// allocate 4 GB. Such files go to no decoder; the same chunks inside the
+// file are read as before.
+TEST(HostileWave, DecoderIsNotGivenChunksRunningPastTheEnd)
+{
+    const auto floats = [] { return WavBuilder().format(3, 1, 44100, 32).data(std::vector<uint8_t>(64)); };
+    const std::vector<uint8_t> cueList { 'a', 'd', 't', 'l', 'l', 'a', 'b', 'l', 8, 0, 0, 0, 1, 0, 0, 0, 'c', 'u', 'e', 0 };
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        { "list running past the end", floats().rawChunk("LIST", 1000, { 'a', 'd', 't', 'l' }).bytes(), false },
+        { "sampler chunk claiming 4 GB", floats().rawChunk("smpl", 0xFFFFFF00u, std::vector<uint8_t>(36)).bytes(),
+          false },
+        { "list inside the file", floats().chunk("LIST", cueList).bytes(), true },
+        { "sampler chunk inside the file", floats().sampler(60, { { 1, 9 } }).bytes(), true },
+    };
+    TempFolder folder;
+    for (const Case& c : cases)
+    {
+        const std::string path = folder.write("decoded.wav", c.bytes);
+        finishesPromptly(c.name,
+                         [&]
+                         {
+                             MAudioFile decoded;
+                             EXPECT_EQ(decoded.open(path), c.loads) << c.name;
+                             for (const LoadWay& way : kLoadWays)
+                             {
+                                 MInstrument instrument;
+                                 EXPECT_EQ(loadSample(instrument, path, way, 100)->loaded, c.loads)
+                                     << c.name << ", " << way.name();
+                             }
+                         });
+    }
+}

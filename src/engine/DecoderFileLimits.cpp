@@ -15,6 +15,10 @@ uint32_t u32(const uint8_t* p)
            static_cast<uint32_t>(p[3]) << 24;
 }
 
+// The framework's WAV and AIFF readers step through the data in blocks of
+// this many bytes; a frame larger than that never advances them.
+constexpr uint64_t kDecoderBlockBytes = 480 * 3 * 4;
+
 struct FileCloser
 {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -70,7 +74,7 @@ uint64_t framesTheFileHolds(const juce::AudioFormatReader& reader)
     // The same frame size the readers of these formats step through their data with.
     const uint64_t frameBytes = static_cast<uint64_t>(reader.numChannels) * reader.bitsPerSample / 8;
     const juce::int64 fileBytes = reader.input->getTotalLength();
-    if (frameBytes == 0 || fileBytes <= 0)
+    if (frameBytes == 0 || frameBytes > kDecoderBlockBytes || fileBytes <= 0)
         return 0;
     return std::min(claimed, static_cast<uint64_t>(fileBytes) / frameBytes);
 }

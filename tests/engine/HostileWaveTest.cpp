@@ -227,34 +227,23 @@ TEST(HostileWave, DecoderIsNotGivenChunksRunningPastTheEnd)
 // files have no frames to play and are refused, at once.
 TEST(HostileWave, FramesWiderThanTheDecoderReadsAreRefused)
 {
-    struct Case
-    {
-        const char* name;
-        std::vector<uint8_t> bytes;
-    };
-    const Case cases[] = {
-        { "3000 channels of 16 bits",
-          WavBuilder().format(1, 3000, 44100, 16).data(std::vector<uint8_t>(3 * 6000)).bytes() },
-    };
     TempFolder folder;
-    for (const Case& c : cases)
-    {
-        const std::string path = folder.write("wide.wav", c.bytes);
-        finishesPromptly(c.name,
-                         [&]
+    const std::string path = folder.write(
+        "wide.wav", WavBuilder().format(1, 3000, 44100, 16).data(std::vector<uint8_t>(3 * 6000)).bytes());
+    finishesPromptly("3000 channels of 16 bits",
+                     [&]
+                     {
+                         MAudioFile decoded;
+                         if (decoded.open(path))
                          {
-                             MAudioFile decoded;
-                             if (decoded.open(path))
-                             {
-                                 std::vector<float> values(2 * 3);
-                                 EXPECT_EQ(decoded.readFloat(values.data(), 3), decoded.frameCount()) << c.name;
-                                 EXPECT_EQ(decoded.frameCount(), 0u) << c.name;
-                             }
-                             for (const LoadWay& way : kLoadWays)
-                             {
-                                 MInstrument instrument;
-                                 EXPECT_FALSE(loadSample(instrument, path, way, 100)->loaded) << c.name << ", " << way.name();
-                             }
-                         });
-    }
+                             EXPECT_EQ(decoded.frameCount(), 0u);
+                             std::vector<float> values(2 * 3);
+                             EXPECT_EQ(decoded.readFloat(values.data(), 3), 0u);
+                         }
+                         for (const LoadWay& way : kLoadWays)
+                         {
+                             MInstrument instrument;
+                             EXPECT_FALSE(loadSample(instrument, path, way, 100)->loaded) << way.name();
+                         }
+                     });
 }

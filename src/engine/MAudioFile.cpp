@@ -1,5 +1,6 @@
 #include "engine/MAudioFile.h"
 
+#include "engine/DecoderFileLimits.h"
 #include "engine/RegularFile.h"
 #include "engine/SamplePaths.h"
 
@@ -18,7 +19,7 @@ std::unique_ptr<juce::AudioFormatReader> createReader(const std::string& storedP
     const std::string native = toNativePath(storedPath);
     if (native.empty())
         return nullptr;
-    if (!isReadableRegularFile(native))
+    if (!isReadableRegularFile(native) || !chunksFitTheFile(native))
         return nullptr;
     const juce::File file(juce::String::fromUTF8(native.c_str()));
     juce::AudioFormatManager formats;
@@ -39,7 +40,7 @@ bool MAudioFile::open(const std::string& path, std::FILE*, uint64_t)
         return false;
     channels_ = std::min(2, static_cast<int>(reader->numChannels));
     sampleRate_ = static_cast<int>(reader->sampleRate);
-    frameCount_ = static_cast<uint64_t>(reader->lengthInSamples);
+    frameCount_ = framesTheFileHolds(*reader);
     position_ = 0;
     reader_ = std::move(reader);
     return true;

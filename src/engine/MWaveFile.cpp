@@ -63,8 +63,10 @@ bool parseFormat(const uint8_t* fmt, uint32_t size, MWaveFile::Info& info)
 
     if (blockAlign == 0)
         blockAlign = bits * channels / 8;
-    // A frame must hold all its samples, or reads would run into the next frame.
-    if (blockAlign < bits / 8 * channels)
+    // A frame must hold all its samples, or reads would run into the next
+    // frame, and must fit the 16-bit field it is stored in (so that the
+    // conversion buffer always takes a frame).
+    if (blockAlign < bits / 8 * channels || blockAlign > 0xFFFF)
         return false;
     info.sampleRate = static_cast<int>(sampleRate);
     info.layout = PcmLayout { bits / 8, std::min(channels, 2), blockAlign };
@@ -131,8 +133,10 @@ bool MWaveFile::parse(std::FILE* file, Info& info)
 
         if (std::memcmp(chunk, "fmt ", 4) == 0)
         {
+            // A second format would disagree with the frame size the data
+            // was counted in (or with the first one): the file is ambiguous.
             uint8_t fmt[40] = {};
-            if (!fits || size < 16 || !readAt(file, body, fmt, std::min<size_t>(size, sizeof(fmt))) ||
+            if (haveFormat || !fits || size < 16 || !readAt(file, body, fmt, std::min<size_t>(size, sizeof(fmt))) ||
                 !parseFormat(fmt, size, info))
                 return false;
             haveFormat = true;
@@ -258,7 +262,8 @@ uint64_t MWaveFile::readConverted(T* destination, uint64_t frames, Convert conve
         convert(buffer, got, info_.layout, destination + done * static_cast<uint64_t>(info_.layout.channels));
         done += got;
         position_ += got;
-        if (got < wanted)
+        // A read that makes no progress ends the loop, whatever the cause.
+        if (got < wanted || got == 0)
             break;
     }
     return done;

@@ -236,6 +236,11 @@ TEST(WaveReader, RefusesDamagedLayouts)
           WavBuilder().pcm16(1).chunk("smpl", std::vector<uint8_t>(20)).data16(ramp(10)).bytes() },
         { "three channels of integers", WavBuilder().format(1, 3, 44100, 16).data16(ramp(9)).bytes() },
         { "no data", WavBuilder().pcm16(1).bytes() },
+        { "second fmt after the data",
+          WavBuilder().format(1, 2, 44100, 8, 63).data(std::vector<uint8_t>(256)).format(3, 65529, 44100, 64, 0).bytes() },
+        { "second fmt before the data", WavBuilder().pcm16(1).pcm16(2).data16(ramp(10)).bytes() },
+        { "frame wider than a 16-bit block align",
+          WavBuilder().format(3, 65529, 44100, 64, 0).data(std::vector<uint8_t>(16)).bytes() },
     };
     TempFolder folder;
     for (const Case& c : cases)

@@ -1,0 +1,181 @@
+#include "player/CPlayerGUI.h"
+
+#include "model/MInstrument.h"
+#include "player/PlayerImages.h"
+#include "player/layout/LayoutTextReader.h"
+#include "player/layout/LayoutValues.h"
+
+#include <cmath>
+
+namespace
+{
+const juce::Identifier imageProperty(layoutPropertyName(LayoutProperty::Image));
+
+int imageId(const juce::Image& image)
+{
+    return static_cast<int>(image.getProperties()->getWithDefault("path", juce::var()));
+}
+
+void showLayoutMessage(const juce::String& title, const juce::String& message)
+{
+    juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, title, message);
+}
+} // namespace
+
+CPlayerGUI::CPlayerGUI(MInstrument* instrumentToShow) : instrument(instrumentToShow)
+{
+    setColour(themeColourId, juce::Colour(defaultThemeColour));
+    setOpaque(true);
+}
+
+CPlayerGUI::~CPlayerGUI()
+{
+    clearLayout();
+}
+
+void CPlayerGUI::clearLayout()
+{
+    removeAllChildren();
+    keyboards.clear();
+    labels.clear();
+    knobs.clear();
+    combos.clear();
+    buttons.clear();
+    faders.clear();
+    meters.clear();
+    controls.clear();
+    images.clear();
+}
+
+void CPlayerGUI::loadBackground()
+{
+    backgroundImage = {};
+    if (instrument != nullptr && !instrument->backgroundImage.empty())
+        backgroundImage = decodePlayerImage(instrument->backgroundImage.data(), instrument->backgroundImage.size());
+    else
+        backgroundImage = builtInBackgroundImage();
+}
+
+void CPlayerGUI::loadLayout()
+{
+    clearLayout();
+    loadBackground();
+
+    const auto parsed = parseLayoutText(instrument != nullptr ? std::string_view(instrument->layoutText) : std::string_view());
+    if (!parsed.root)
+    {
+        showLayoutMessage("Layout XML Format Error", juce::String::fromUTF8(parsed.error.c_str()));
+        repaint();
+        return;
+    }
+    const LayoutNode& root = *parsed.root;
+    if (!root.hasName("player"))
+    {
+        showLayoutMessage("Vorla Sampler Player", "No Player Node found");
+        repaint();
+        return;
+    }
+
+    const auto readSize = [&root](const char* name, int fallback) {
+        const std::string* text = root.attribute(name);
+        return text != nullptr ? readLayoutInt(*text) : fallback;
+    };
+    setSize(std::max(0, readSize("width", 600)), std::max(0, readSize("height", 250)));
+
+    for (const LayoutNode& child : root.children)
+    {
+        if (child.isText())
+            continue;
+        if (child.hasName("images"))
+        {
+            readImages(child);
+            continue;
+        }
+        if (auto* control = createControl(child))
+        {
+            applyAttributes(*control, child);
+            control->setVisible(true);
+            addAndMakeVisible(control);
+            controls.add(control);
+        }
+    }
+
+    applyThemeColour();
+    purgeImages();
+    repaint();
+}
+
+void CPlayerGUI::readImages(const LayoutNode& imagesElement)
+{
+    for (const LayoutNode& element : imagesElement.children)
+    {
+        if (element.isText())
+            continue;
+        const auto bytes = decodeLayoutBase64(element.childText());
+        if (!bytes)
+            continue;
+        juce::Image image = decodePlayerImage(bytes->data(), bytes->size());
+        if (!image.isValid())
+            continue;
+        image.getProperties()->set("path", juce::String::fromUTF8(element.name.c_str()));
+        images.add(image);
+    }
+}
+
+void CPlayerGUI::applyThemeColour()
+{
+    const juce::uint32 theme = instrument != nullptr ? instrument->params.themeColour : 0;
+    const juce::Colour colour(theme);
+    setColour(themeColourId, colour);
+    if (colour.getAlpha() == 0)
+        return;
+    const float r = colour.getFloatRed(), g = colour.getFloatGreen(), b = colour.getFloatBlue();
+    const float brightness = std::sqrt(0.241f * r * r + 0.691f * g * g + 0.068f * b * b);
+    auto& lookAndFeel = juce::LookAndFeel::getDefaultLookAndFeel();
+    lookAndFeel.setColour(juce::PopupMenu::highlightedBackgroundColourId, colour);
+    lookAndFeel.setColour(juce::PopupMenu::highlightedTextColourId,
+                          juce::Colour(brightness >= 0.5f ? 0xff000000 : 0xffffffff));
+}
+
+juce::Image CPlayerGUI::findImage(int id) const
+{
+    for (const auto& image : images)
+        if (imageId(image) == id)
+            return image;
+    return {};
+}
+
+bool CPlayerGUI::imageIsNamed(int id) const
+{
+    const auto names = [id](const juce::Component& control) {
+        const auto* value = control.getProperties().getVarPointer(imageProperty);
+        return value != nullptr && static_cast<int>(*value) == id;
+    };
+    for (const auto* knob : knobs)
+        if (names(*knob))
+            return true;
+    for (const auto* button : buttons)
+        if (names(*button))
+            return true;
+    for (const auto* meter : meters)
+        if (names(*meter))
+            return true;
+    for (const auto* fader : faders)
+        if (names(*fader))
+            return true;
+    return false;
+}
+
+void CPlayerGUI::purgeImages()
+{
+    for (int i = images.size(); --i >= 0;)
+        if (!imageIsNamed(imageId(images.getReference(i))))
+            images.remove(i);
+}
+
+void CPlayerGUI::paint(juce::Graphics& g)
+{
+    g.fillAll(instrument != nullptr ? juce::Colour(instrument->params.themeColour) : juce::Colour(defaultThemeColour));
+    if (backgroundImage.isValid())
+        g.drawImage(backgroundImage, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+}

@@ -118,6 +118,11 @@ void CPlayerGUI::readImages(const LayoutNode& imagesElement)
         if (!image.isValid())
             continue;
         image.getProperties()->set("path", juce::String::fromUTF8(element.name.c_str()));
+        // PNG bytes are written back as they came: decoding to premultiplied
+        // pixels and encoding again would change semi-transparent pixels on
+        // every save.
+        if (probeImageSize(bytes->data(), bytes->size()) && (*bytes)[0] == 0x89)
+            image.getProperties()->set(pngBytesProperty, juce::var(juce::MemoryBlock(bytes->data(), bytes->size())));
         images.add(image);
     }
 }

@@ -61,6 +61,8 @@ public:
     // The panel's own colour slot for the theme colour being edited.
     static constexpr int themeColourId = juce::Slider::backgroundColourId;
     static constexpr juce::uint32 defaultThemeColour = 0xffd3d3d3;
+    // Image property holding the PNG file an image was read from, if it was one.
+    static constexpr const char* pngBytesProperty = "png";
 
     void paint(juce::Graphics& g) override;
 

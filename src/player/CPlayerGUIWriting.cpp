@@ -47,10 +47,17 @@ std::string propertyValue(LayoutProperty property, const juce::var& value)
 
 std::string encodePng(const juce::Image& image)
 {
-    juce::MemoryOutputStream png;
-    juce::PNGImageFormat().writeImageToStream(image, png);
+    juce::MemoryBlock png;
+    if (const auto* original = image.getProperties()->getVarPointer(CPlayerGUI::pngBytesProperty);
+        original != nullptr && original->isBinaryData())
+        png = *original->getBinaryData();
+    else
+    {
+        juce::MemoryOutputStream stream(png, false);
+        juce::PNGImageFormat().writeImageToStream(image, stream);
+    }
     const auto* bytes = static_cast<const uint8_t*>(png.getData());
-    return encodeLayoutBase64(std::vector<uint8_t>(bytes, bytes + png.getDataSize()));
+    return encodeLayoutBase64(std::vector<uint8_t>(bytes, bytes + png.getSize()));
 }
 } // namespace
 

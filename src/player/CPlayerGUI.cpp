@@ -80,7 +80,8 @@ void CPlayerGUI::loadLayout()
         const std::string* text = root.attribute(name);
         return text != nullptr ? readLayoutInt(*text) : fallback;
     };
-    setSize(std::max(0, readSize("width", 600)), std::max(0, readSize("height", 250)));
+    using layoutlimits::kMaxPanelSide;
+    setSize(std::clamp(readSize("width", 600), 0, kMaxPanelSide), std::clamp(readSize("height", 250), 0, kMaxPanelSide));
 
     for (const LayoutNode& child : root.children)
     {

@@ -32,8 +32,10 @@ juce::String propertyText(LayoutProperty property)
 
 void applyBounds(juce::Component& control, const LayoutNode& element, int defaultWidth, int defaultHeight)
 {
-    control.setBounds(intOf(element, "x", 0), intOf(element, "y", 0), std::max(0, intOf(element, "width", defaultWidth)),
-                      std::max(0, intOf(element, "height", defaultHeight)));
+    using layoutlimits::kMaxPanelSide;
+    const auto position = [&](const char* name) { return std::clamp(intOf(element, name, 0), -kMaxPanelSide, kMaxPanelSide); };
+    const auto length = [&](const char* name, int fallback) { return std::clamp(intOf(element, name, fallback), 0, kMaxPanelSide); };
+    control.setBounds(position("x"), position("y"), length("width", defaultWidth), length("height", defaultHeight));
 }
 
 void configurePlainKnob(juce::Slider& knob)

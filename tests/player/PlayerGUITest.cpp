@@ -240,6 +240,15 @@ TEST_F(PlayerGUITest, ElementNamesIgnoreCaseAndAttributeNamesDoNot)
     EXPECT_EQ(panel.controls.size(), 5);
 }
 
+TEST_F(PlayerGUITest, SizesFromOutsideAreHeldToTheLimits)
+{
+    load("<player width=\"99999999999\" height=\"-5\"><knob x=\"-2147483648\" y=\"2147483647\" width=\"99999999\" height=\"-1\"/></player>");
+    EXPECT_EQ(panel.getBounds().getWidth(), layoutlimits::kMaxPanelSide);
+    EXPECT_EQ(panel.getHeight(), 0);
+    EXPECT_EQ(panel.knobs[0]->getBounds(),
+              juce::Rectangle<int>(-layoutlimits::kMaxPanelSide, layoutlimits::kMaxPanelSide, layoutlimits::kMaxPanelSide, 0));
+}
+
 TEST_F(PlayerGUITest, BrokenLayoutsShowTheirMessageAndBuildNothing)
 {
     struct Case

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -137,6 +138,9 @@ std::optional<std::vector<uint8_t>> decodeLayoutBase64(std::string_view text)
 {
     const auto dot = text.find('.');
     if (dot == std::string_view::npos)
+        return std::nullopt;
+    // The text form is plain ASCII.
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
         return std::nullopt;
     const std::string_view countText = trimStart(text.substr(0, dot));
     uint64_t count = 0;

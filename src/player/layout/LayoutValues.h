@@ -60,6 +60,8 @@ std::string writeLayoutNumber(double value);
 namespace layoutlimits
 {
 constexpr int kMaxImageSide = 16384;
+// Panel sizes and control positions are held to this many pixels either way.
+constexpr int kMaxPanelSide = 16384;
 constexpr int64_t kMaxImagePixels = 4096 * 4096;
 } // namespace layoutlimits
 

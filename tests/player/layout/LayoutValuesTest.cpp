@@ -48,7 +48,7 @@ TEST(LayoutValues, Base64InTheMemoryBlockForm)
     // The bit order: byte 0x01 is character index 1 ("A") then index 0 (".").
     EXPECT_EQ(encodeLayoutBase64({ 0x01 }), "1.A.");
 
-    for (const char* bad : { "", "no dot", "-5.AAAA", "2147483647.AB", "99999999999999999999.A", "4.AB" })
+    for (const char* bad : { "", "no dot", "-5.AAAA", "2147483647.AB", "99999999999999999999.A", "4.AB", "1.\xc3\xa9" })
         EXPECT_FALSE(decodeLayoutBase64(bad).has_value()) << bad;
 }
 

@@ -5,6 +5,7 @@
 #include "player/layout/LayoutTextReader.h"
 #include "player/layout/LayoutValues.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -153,23 +154,13 @@ juce::Image CPlayerGUI::findImage(int id) const
 
 bool CPlayerGUI::imageIsNamed(int id) const
 {
-    const auto names = [id](const juce::Component& control) {
-        const auto* value = control.getProperties().getVarPointer(imageProperty);
-        return value != nullptr && static_cast<int>(*value) == id;
+    const auto anyNames = [id](const auto& list) {
+        return std::any_of(list.begin(), list.end(), [id](const juce::Component* control) {
+            const auto* value = control->getProperties().getVarPointer(imageProperty);
+            return value != nullptr && static_cast<int>(*value) == id;
+        });
     };
-    for (const auto* knob : knobs)
-        if (names(*knob))
-            return true;
-    for (const auto* button : buttons)
-        if (names(*button))
-            return true;
-    for (const auto* meter : meters)
-        if (names(*meter))
-            return true;
-    for (const auto* fader : faders)
-        if (names(*fader))
-            return true;
-    return false;
+    return anyNames(knobs) || anyNames(buttons) || anyNames(meters) || anyNames(faders);
 }
 
 void CPlayerGUI::purgeImages()

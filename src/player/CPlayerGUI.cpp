@@ -62,7 +62,13 @@ void CPlayerGUI::loadLayout()
     clearLayout();
     loadBackground();
 
-    const auto parsed = parseLayoutText(instrument != nullptr ? std::string_view(instrument->layoutText) : std::string_view());
+    if (instrument == nullptr)
+    {
+        // Nothing to show but the built-in background.
+        repaint();
+        return;
+    }
+    const auto parsed = parseLayoutText(instrument->layoutText);
     if (!parsed.root)
     {
         showLayoutMessage("Layout XML Format Error", juce::String::fromUTF8(parsed.error.c_str()));

@@ -402,3 +402,15 @@ TEST_F(PlayerGUITest, ATypeListMemberIsWrittenUnderItsTypeAndAStrangerAsUnknown)
     ASSERT_TRUE(parsed.root);
     EXPECT_EQ(parsed.root->children.size(), 14u);
 }
+
+TEST(PlayerGUIWithoutInstrument, ShowsTheBuiltInBackgroundOverLightGrey)
+{
+    CPlayerGUI panel(nullptr);
+    panel.setSize(20, 20);
+    panel.loadLayout();
+    EXPECT_TRUE(takeShownMessages().empty());
+    EXPECT_EQ(panel.controls.size(), 0);
+    EXPECT_TRUE(panel.getBackgroundImage().isValid());
+    panel.saveLayout(); // nothing to write into
+    EXPECT_EQ(panel.findColour(CPlayerGUI::themeColourId), juce::Colour(CPlayerGUI::defaultThemeColour));
+}

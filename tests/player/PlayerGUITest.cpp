@@ -224,6 +224,17 @@ TEST_F(PlayerGUITest, ActionTargetGroupAndNoteValuesAreReadByTheirRules)
     }
 }
 
+TEST_F(PlayerGUITest, KeyboardChannelAndRangeAreHeldToMidi)
+{
+    load(playerWith("<keyboard 2=\"40\" 4=\"100,-5\" 3=\"1\"/><keyboard 2=\"0\"/><combo 2=\"55\"/>"));
+    EXPECT_EQ(panel.keyboards[0]->getMidiChannel(), 16);
+    EXPECT_EQ(panel.keyboards[0]->getRangeStart(), 0);
+    EXPECT_EQ(panel.keyboards[0]->getRangeEnd(), 100);
+    EXPECT_TRUE(panel.keyboards[0]->getShowLabels());
+    EXPECT_EQ(panel.keyboards[1]->getMidiChannel(), 1);
+    EXPECT_EQ(panel.combos[0]->getNumItems(), 0) << "an id that chooses no parameter gives no items";
+}
+
 TEST_F(PlayerGUITest, ElementNamesIgnoreCaseAndAttributeNamesDoNot)
 {
     load("<Player width=\"300\"><Images/><Label X=\"40\" x=\"5\"/><Button/><COMBO/><Knob 1=\"-1\"/>"

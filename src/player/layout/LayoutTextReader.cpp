@@ -98,7 +98,7 @@ private:
 
     std::string_view in_;
     size_t pos_ = 0;
-    size_t elements_ = 0;
+    size_t nodes_ = 0;
     size_t attributes_ = 0;
     std::string error_;
 
@@ -191,6 +191,8 @@ private:
                 const auto close = in_.find("]]>", pos_ + 9);
                 if (close == std::string_view::npos)
                     return fail("unterminated CDATA section");
+                if (!countNode())
+                    return false;
                 parent.children.push_back(LayoutNode::textNode(std::string(in_.substr(pos_ + 9, close - pos_ - 9))));
                 pos_ = close + 3;
                 continue;
@@ -216,8 +218,8 @@ private:
 
     TagEnd readStartTag(LayoutNode& node)
     {
-        if (++elements_ > layoutlimits::kMaxElements)
-            return failTag("more than " + std::to_string(layoutlimits::kMaxElements) + " elements");
+        if (!countNode())
+            return TagEnd::failed;
         ++pos_; // '<'
         skipSpace();
         const size_t nameStart = pos_;
@@ -267,6 +269,14 @@ private:
                 return failTag("more than " + std::to_string(layoutlimits::kMaxAttributes) + " attributes");
             node.attributes.emplace_back(std::move(attributeName), std::move(value));
         }
+    }
+
+    // Elements and texts together, so that neither can fill memory.
+    bool countNode()
+    {
+        if (++nodes_ <= layoutlimits::kMaxNodes)
+            return true;
+        return fail("more than " + std::to_string(layoutlimits::kMaxNodes) + " elements and texts");
     }
 
     TagEnd failTag(std::string message)
@@ -325,8 +335,11 @@ private:
         }
         if (atEnd())
             return fail("unmatched tags");
-        if (meaningful)
-            parent.children.push_back(LayoutNode::textNode(std::move(content)));
+        if (!meaningful)
+            return true;
+        if (!countNode())
+            return false;
+        parent.children.push_back(LayoutNode::textNode(std::move(content)));
         return true;
     }
 

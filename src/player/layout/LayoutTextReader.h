@@ -12,7 +12,7 @@ namespace layoutlimits
 {
 constexpr size_t kMaxTextBytes = 52428800 - 1; // the instrument file's own bound
 constexpr size_t kMaxDepth = 64;
-constexpr size_t kMaxElements = 65536;
+constexpr size_t kMaxNodes = 65536; // elements and texts
 constexpr size_t kMaxAttributes = 262144;
 } // namespace layoutlimits
 

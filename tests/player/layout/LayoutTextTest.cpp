@@ -167,10 +167,15 @@ TEST(LayoutText, OutsideInputLimitsAreRefusedWithoutExhaustingMemory)
     EXPECT_TRUE(parseLayoutText(nested).root.has_value());
 
     std::string wide = "<player>";
-    for (size_t i = 0; i < layoutlimits::kMaxElements; ++i)
+    for (size_t i = 0; i < layoutlimits::kMaxNodes; ++i)
         wide += "<a/>";
     wide += "</player>";
-    EXPECT_EQ(parseLayoutText(wide).error, "more than 65536 elements");
+    EXPECT_EQ(parseLayoutText(wide).error, "more than 65536 elements and texts");
+    std::string texts = "<player>";
+    for (size_t i = 0; i < layoutlimits::kMaxNodes; ++i)
+        texts += "<![CDATA[]]>";
+    texts += "</player>";
+    EXPECT_EQ(parseLayoutText(texts).error, "more than 65536 elements and texts");
 
     std::string attributes = "<player>";
     for (size_t i = 0; i < 3000; ++i)

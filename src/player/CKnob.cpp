@@ -30,7 +30,10 @@ int CKnob::currentFrame()
         return -1;
     const double proportion = valueToProportionOfLength(getValue());
     const double step = getMaximum() / frameCount;
-    int frame = static_cast<int>(proportion / step);
+    if (!(step > 0.0))
+        return 0;
+    // Held to the frames before the cast: an owner's odd range cannot overflow it.
+    int frame = static_cast<int>(juce::jlimit(0.0, static_cast<double>(frameCount), proportion / step));
     if (frame > 0)
         --frame;
     return juce::jlimit(0, frameCount - 1, frame);

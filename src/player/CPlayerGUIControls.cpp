@@ -167,7 +167,10 @@ void CPlayerGUI::applyAttributes(juce::Component& control, const LayoutNode& ele
     const std::string* sizeText = element.attribute("7");
     const double fontSize = sizeText != nullptr ? readLayoutNumber(*sizeText) : 12.0;
     if (label != nullptr)
-        label->setFont(juce::Font(font, static_cast<float>(fontSize), juce::Font::plain));
+    {
+        constexpr double largestFont = 4096.0; // keeps the float conversion defined
+        label->setFont(juce::Font(font, static_cast<float>(juce::jlimit(0.0, largestFont, fontSize)), juce::Font::plain));
+    }
     properties.set(propertyId(LayoutProperty::Font), font);
     properties.set(propertyId(LayoutProperty::FontSize), fontSize);
 

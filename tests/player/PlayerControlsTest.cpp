@@ -77,6 +77,12 @@ TEST(CKnob, ValueChoosesTheFrameItDraws)
             EXPECT_EQ(pixel.getRed(), frame * 20 + 10) << "value " << value << (vertical ? " stacked" : " in a row");
         }
     }
+    CKnob oddRange; // a range ending at 0 leaves no frame step: the first frame
+    oddRange.setImage(frameStrip(4, 10, true));
+    oddRange.setRange(-1.0, 0.0, 0.0);
+    oddRange.setValue(-0.5, juce::dontSendNotification);
+    EXPECT_EQ(oddRange.currentFrame(), 0);
+
     CKnob placeholder;
     placeholder.setSize(10, 10); // a knob without image is sized 0, but its placeholder is light grey
     EXPECT_EQ(render(placeholder).getPixelAt(5, 5), juce::Colour(0xffd3d3d3));
@@ -182,8 +188,10 @@ TEST(RLevelMeter, TheDriverTicksEvery50MsWhileMetersLive)
         EXPECT_EQ(driver.getNumMeters(), before + 1);
         EXPECT_TRUE(driver.isTimerRunning());
         EXPECT_EQ(driver.getTimerInterval(), 50);
-        pumpMessages(400);
-        EXPECT_LT(meter.getLevel(), -2.0f) << "the timer lowers the level";
+        // A loaded machine may deliver ticks late; a few are enough.
+        for (int wait = 0; wait < 100 && meter.getLevel() > -3.0f; ++wait)
+            pumpMessages(50);
+        EXPECT_LE(meter.getLevel(), -3.0f) << "the timer lowers the level";
     }
     EXPECT_EQ(driver.getNumMeters(), before);
     if (before == 0)

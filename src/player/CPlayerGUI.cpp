@@ -1,0 +1,184 @@
+#include "player/CPlayerGUI.h"
+
+#include "model/MInstrument.h"
+#include "player/PlayerImages.h"
+#include "player/layout/LayoutTextReader.h"
+#include "player/layout/LayoutValues.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const juce::Identifier imageProperty(layoutPropertyName(LayoutProperty::Image));
+
+int imageId(const juce::Image& image)
+{
+    return static_cast<int>(image.getProperties()->getWithDefault("path", juce::var()));
+}
+
+void showLayoutMessage(const juce::String& title, const juce::String& message)
+{
+    juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, title, message);
+}
+} // namespace
+
+CPlayerGUI::CPlayerGUI(MInstrument* instrumentToShow) : instrument(instrumentToShow)
+{
+    setColour(themeColourId, juce::Colour(defaultThemeColour));
+    setOpaque(true);
+}
+
+CPlayerGUI::~CPlayerGUI()
+{
+    clearLayout();
+}
+
+void CPlayerGUI::clearLayout()
+{
+    removeAllChildren();
+    keyboards.clear();
+    labels.clear();
+    knobs.clear();
+    combos.clear();
+    buttons.clear();
+    faders.clear();
+    meters.clear();
+    controls.clear();
+    images.clear();
+}
+
+void CPlayerGUI::loadBackground()
+{
+    backgroundImage = {};
+    if (instrument != nullptr && !instrument->backgroundImage.empty())
+        backgroundImage = decodePlayerImage(instrument->backgroundImage.data(), instrument->backgroundImage.size());
+    else
+        backgroundImage = builtInBackgroundImage();
+}
+
+void CPlayerGUI::loadLayout()
+{
+    clearLayout();
+    loadBackground();
+
+    if (instrument == nullptr)
+    {
+        // Nothing to show but the built-in background.
+        repaint();
+        return;
+    }
+    const auto parsed = parseLayoutText(instrument->layoutText);
+    if (!parsed.root)
+    {
+        showLayoutMessage("Layout XML Format Error", juce::String::fromUTF8(parsed.error.c_str()));
+        repaint();
+        return;
+    }
+    const LayoutNode& root = *parsed.root;
+    if (!root.hasName("player"))
+    {
+        showLayoutMessage("Vorla Sampler Player", "No Player Node found");
+        repaint();
+        return;
+    }
+
+    const auto readSize = [&root](const char* name, int fallback) {
+        const std::string* text = root.attribute(name);
+        return text != nullptr ? readLayoutInt(*text) : fallback;
+    };
+    using layoutlimits::kMaxPanelSide;
+    setSize(std::clamp(readSize("width", 600), 0, kMaxPanelSide), std::clamp(readSize("height", 250), 0, kMaxPanelSide));
+
+    for (const LayoutNode& child : root.children)
+    {
+        if (child.isText())
+            continue;
+        if (child.hasName("images"))
+        {
+            readImages(child);
+            continue;
+        }
+        if (auto* control = createControl(child))
+        {
+            applyAttributes(*control, child);
+            control->setVisible(true);
+            addAndMakeVisible(control);
+            controls.add(control);
+        }
+    }
+
+    applyThemeColour();
+    purgeImages();
+    repaint();
+}
+
+void CPlayerGUI::readImages(const LayoutNode& imagesElement)
+{
+    for (const LayoutNode& element : imagesElement.children)
+    {
+        if (element.isText())
+            continue;
+        const auto bytes = decodeLayoutBase64(element.childText());
+        if (!bytes)
+            continue;
+        juce::Image image = decodePlayerImage(bytes->data(), bytes->size());
+        if (!image.isValid())
+            continue;
+        image.getProperties()->set("path", juce::String::fromUTF8(element.name.c_str()));
+        // PNG bytes are written back as they came: decoding to premultiplied
+        // pixels and encoding again would change semi-transparent pixels on
+        // every save.
+        if (probeImageSize(bytes->data(), bytes->size()) && (*bytes)[0] == 0x89)
+            image.getProperties()->set(pngBytesProperty, juce::var(juce::MemoryBlock(bytes->data(), bytes->size())));
+        images.add(image);
+    }
+}
+
+void CPlayerGUI::applyThemeColour()
+{
+    const juce::uint32 theme = instrument != nullptr ? instrument->params.themeColour : 0;
+    const juce::Colour colour(theme);
+    setColour(themeColourId, colour);
+    if (colour.getAlpha() == 0)
+        return;
+    const float r = colour.getFloatRed(), g = colour.getFloatGreen(), b = colour.getFloatBlue();
+    const float brightness = std::sqrt(0.241f * r * r + 0.691f * g * g + 0.068f * b * b);
+    auto& lookAndFeel = juce::LookAndFeel::getDefaultLookAndFeel();
+    lookAndFeel.setColour(juce::PopupMenu::highlightedBackgroundColourId, colour);
+    lookAndFeel.setColour(juce::PopupMenu::highlightedTextColourId,
+                          juce::Colour(brightness >= 0.5f ? 0xff000000 : 0xffffffff));
+}
+
+juce::Image CPlayerGUI::findImage(int id) const
+{
+    for (const auto& image : images)
+        if (imageId(image) == id)
+            return image;
+    return {};
+}
+
+bool CPlayerGUI::imageIsNamed(int id) const
+{
+    const auto anyNames = [id](const auto& list) {
+        return std::any_of(list.begin(), list.end(), [id](const juce::Component* control) {
+            const auto* value = control->getProperties().getVarPointer(imageProperty);
+            return value != nullptr && static_cast<int>(*value) == id;
+        });
+    };
+    return anyNames(knobs) || anyNames(buttons) || anyNames(meters) || anyNames(faders);
+}
+
+void CPlayerGUI::purgeImages()
+{
+    for (int i = images.size(); --i >= 0;)
+        if (!imageIsNamed(imageId(images.getReference(i))))
+            images.remove(i);
+}
+
+void CPlayerGUI::paint(juce::Graphics& g)
+{
+    g.fillAll(instrument != nullptr ? juce::Colour(instrument->params.themeColour) : juce::Colour(defaultThemeColour));
+    if (backgroundImage.isValid())
+        g.drawImage(backgroundImage, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "player/CKnob.h"
+#include "player/CPlayerKeyboard.h"
+#include "player/RFader.h"
+#include "player/RLevelMeter.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class MInstrument;
+struct LayoutNode;
+
+// Whoever carries out the panel's actions: it hears every control. A player
+// has one; the editor's panel has none.
+class CPlayerControlOwner : public juce::Component,
+                            public juce::Slider::Listener,
+                            public juce::Button::Listener,
+                            public juce::ComboBox::Listener,
+                            public RFader::Listener
+{
+};
+
+// A player front panel: the controls of the instrument's layout text over its
+// background image and theme colour, kept in one list per control type and
+// written back into the instrument.
+class CPlayerGUI : public juce::Component
+{
+public:
+    explicit CPlayerGUI(MInstrument* instrument);
+    ~CPlayerGUI() override;
+
+    void setControlOwner(CPlayerControlOwner* owner) { controlOwner = owner; }
+
+    // Rebuilds everything from the instrument; reports a broken layout text in
+    // a message box and keeps no controls then.
+    void loadLayout();
+    // Writes the panel into the instrument's layout text and theme colour.
+    void saveLayout();
+    // The layout text of the panel as it stands.
+    std::string layoutText() const;
+
+    juce::Component* createControl(const LayoutNode& element);
+    juce::Image findImage(int id) const;
+    void purgeImages();
+
+    const juce::Image& getBackgroundImage() const { return backgroundImage; }
+    juce::MidiKeyboardState& getKeyboardState() { return keyboardState; }
+
+    // Edited by the GUI editor: adding a control appends it to its type list
+    // and to the controls list; the controls list is the back-to-front order.
+    juce::OwnedArray<CPlayerKeyboard> keyboards;
+    juce::OwnedArray<juce::Label> labels;
+    juce::OwnedArray<juce::Slider> knobs;
+    juce::OwnedArray<juce::ComboBox> combos;
+    juce::OwnedArray<juce::Button> buttons;
+    juce::OwnedArray<RFader> faders;
+    juce::OwnedArray<RLevelMeter> meters;
+    juce::Array<juce::Component*> controls;
+    juce::Array<juce::Image> images;
+
+    // The panel's own colour slot for the theme colour being edited.
+    static constexpr int themeColourId = juce::Slider::backgroundColourId;
+    static constexpr juce::uint32 defaultThemeColour = 0xffd3d3d3;
+    // Image property holding the PNG file an image was read from, if it was one.
+    static constexpr const char* pngBytesProperty = "png";
+
+    void paint(juce::Graphics& g) override;
+
+private:
+    void clearLayout();
+    void loadBackground();
+    void applyAttributes(juce::Component& control, const LayoutNode& element);
+    void applyAction(juce::Component& control, const LayoutNode& element);
+    void applyThemeColour();
+    void readImages(const LayoutNode& imagesElement);
+    bool imageIsNamed(int id) const;
+
+    MInstrument* instrument = nullptr;
+    CPlayerControlOwner* controlOwner = nullptr;
+    juce::MidiKeyboardState keyboardState;
+    juce::Image backgroundImage;
+};

@@ -18,6 +18,7 @@ class CMapping;
 class CPrefWindow;
 class CTabbar;
 class CTableModel;
+class CUpdateCheck;
 
 // The main window's content: owns the one document (the instrument), the
 // audio and MIDI devices, the views, the parameter panel and the settings.
@@ -67,6 +68,7 @@ public:
     juce::Component& getSampleTable();
     CTabbar& getTabbar() { return *tabbar; }
     CKeyboard& getKeyboard() { return *keyboard; }
+    juce::MidiKeyboardState& getKeyboardState() { return keyboardState; }
     juce::AudioDeviceManager& getDeviceManager() { return deviceManager; }
     juce::RecentlyOpenedFilesList& getRecentFiles() { return recentFiles; }
     MInstrument& getInstrument() { return instrument; }
@@ -149,6 +151,17 @@ private:
         CMainComponent& owner;
     };
     ActiveGroupsRefresher activeGroupsRefresher { *this };
+
+    // Takes the notices the engine raises on the audio thread (MIDI group
+    // selection, controllers that change parameters) to the message thread.
+    struct EngineNoticePoller : public juce::Timer
+    {
+        explicit EngineNoticePoller(CMainComponent& c) : owner(c) {}
+        void timerCallback() override;
+        CMainComponent& owner;
+    };
+    EngineNoticePoller engineNoticePoller { *this };
+    std::unique_ptr<CUpdateCheck> updateCheck;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CMainComponent)
 };

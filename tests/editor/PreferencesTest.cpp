@@ -125,7 +125,7 @@ TEST_F(PreferencesTest, DamagedAudioSettingsCountAsAbsent)
         // device from the damaged text.
         if (auto* device = manager.getCurrentAudioDevice())
             EXPECT_NE(device->getName(), "Studio Interface");
-        EXPECT_EQ(manager.createStateXml(), nullptr);
+        EXPECT_TRUE(manager.createStateXml() == nullptr);
         closeWindow();
     }
 }

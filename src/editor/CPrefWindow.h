@@ -3,6 +3,7 @@
 #include "editor/CDialogWindow.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_gui_extra/juce_gui_extra.h>
 
 // The preferences' one page, "Audio&MIDI": the device, its sample rate and
 // buffer size, and the MIDI inputs of the live preview. Changes act on the

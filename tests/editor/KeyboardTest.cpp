@@ -76,7 +76,8 @@ TEST_F(KeyboardFixture, KeysLieOnTheMapColumns)
         { 71, 705.0f, 721.0f }, // B
         { 61, 611.0f, 622.0f }, // black: n kw + 1 .. + 10 + 1
         { 0, 0.0f, 16.0f },
-        { 127, 1271.0f, 1277.0f },
+        { 127, 1265.0f, 1286.0f }, // G
+        { 126, 1261.0f, 1272.0f }, // black
     };
     for (const auto& c : cases)
     {

@@ -15,6 +15,12 @@ inline juce::AlertWindow* find()
     return nullptr;
 }
 
+// The message as the box shows it (and tells screen readers: title, ". ", message).
+inline juce::String messageOf(const juce::AlertWindow& alert)
+{
+    return alert.getDescription().fromFirstOccurrenceOf(alert.getName() + ". ", false, false);
+}
+
 // Runs the message loop until a message box shows, at most timeoutMs.
 inline juce::AlertWindow* waitFor(int timeoutMs)
 {

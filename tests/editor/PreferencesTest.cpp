@@ -87,10 +87,11 @@ TEST_F(PreferencesTest, AudioAndMidiPageHoldsTheDeviceSelector)
     ASSERT_NE(pageButton->getDownImage(), nullptr);
 
     // Escape closes it, which only hides it.
+    ASSERT_TRUE(x.isAvailable());
     prefs->toFront(true);
-    XInput::pump(200);
-    EXPECT_TRUE(prefs->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
-    XInput::pump(50);
+    XInput::pump(300);
+    x.key(XK_Escape, true);
+    x.key(XK_Escape, false);
     EXPECT_FALSE(prefs->isVisible());
     EXPECT_EQ(preferencesWindow(), prefs);
 }
@@ -124,7 +125,9 @@ TEST_F(PreferencesTest, DamagedAudioSettingsCountAsAbsent)
         // The default device, or none on a machine without sound; never a
         // device from the damaged text.
         if (auto* device = manager.getCurrentAudioDevice())
+        {
             EXPECT_NE(device->getName(), "Studio Interface");
+        }
         EXPECT_TRUE(manager.createStateXml() == nullptr);
         closeWindow();
     }
@@ -139,7 +142,7 @@ TEST_F(PreferencesTest, WithoutASoundDeviceTheEditorSaysSoAndWorksSilently)
     auto* alert = open_alerts::waitFor(2000);
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->getName(), "Vorla Sampler Editor");
-    EXPECT_TRUE(alert->getMessage().isNotEmpty());
+    EXPECT_TRUE(open_alerts::messageOf(*alert).isNotEmpty());
     open_alerts::closeAll();
 
     // Notes still reach the keyboard; no device asks for blocks.

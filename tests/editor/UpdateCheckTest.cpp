@@ -135,7 +135,7 @@ TEST_F(UpdateCheckTest, AnswersOfTheServerGiveTheirMessages)
         auto* alert = checkAgainst(server);
         ASSERT_NE(alert, nullptr);
         EXPECT_EQ(alert->getName(), "Vorla Sampler Editor");
-        EXPECT_EQ(alert->getMessage(), c.expected);
+        EXPECT_EQ(open_alerts::messageOf(*alert), c.expected);
         EXPECT_EQ(server.requestLine(), "GET /download/zpk/update.php HTTP/1.1");
         // Only the out-of-date box asks (OK opens the web site, Cancel does not).
         EXPECT_EQ(alert->getNumButtons(), c.expected == outOfDate ? 2 : 1);
@@ -153,7 +153,7 @@ TEST_F(UpdateCheckTest, NoAnswerWithinTheTimeOutIsReportedAndTheEditorKeepsWorki
     auto* alert = checkAgainst(server, 12000);
     const double waited = juce::Time::getMillisecondCounterHiRes() - started;
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->getMessage(), "Unable to reach update server.");
+    EXPECT_EQ(open_alerts::messageOf(*alert), "Unable to reach update server.");
     EXPECT_GE(waited, CUpdateCheck::timeoutMs - 500);
     // The message loop ran all along: about ten ticks a second.
     EXPECT_GT(ticker.ticks, static_cast<int>(waited / 100.0 / 2.0));
@@ -171,7 +171,7 @@ TEST_F(UpdateCheckTest, NoServerAtTheAddressIsReported)
     mainComponent().performCommand(EditorCommands::checkForUpdates);
     auto* alert = open_alerts::waitFor(8000);
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->getMessage(), "Unable to reach update server.");
+    EXPECT_EQ(open_alerts::messageOf(*alert), "Unable to reach update server.");
 }
 
 TEST(UpdateAnswer, OnlyALeadingVersionNumberCounts)

@@ -6,6 +6,10 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+// Xlib's event-type macros would hide juce::KeyPress in the tests.
+#undef KeyPress
+#undef KeyRelease
+
 // Real input through the X server (XTest): the pointer moves, buttons and
 // keys go down and up, and JUCE receives them as it would from a user.
 class XInput

@@ -19,6 +19,7 @@ struct LivePreviewFixture : public ::testing::Test
         setup.loopMode = kLoopUntilEnd;
         setup.releaseMs = 1.0f;
         addSample(*instrument, *instrument->groups.front(), sine(44100, 440.0), setup);
+        deviceBlock(64); // the engine's block clock starts: notes pushed now land at frame 0
     }
 
     // One device block through the live preview's render.
@@ -110,7 +111,6 @@ TEST_F(LivePreviewFixture, ChannelsBeyondThePairAreSilentAndAMonoDeviceGetsSilen
 
 TEST_F(LivePreviewFixture, NoteLandsAtItsFrameOnTheEngineClock)
 {
-    deviceBlock(512); // the block started at the clock's "now"
     TestClock::now += 5.0;
     LivePreview::pushNoteOn(*instrument, 1, 69, 1.0f);
     const auto block = deviceBlock(512);

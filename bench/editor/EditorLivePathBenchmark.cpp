@@ -8,7 +8,9 @@
 // is zero.
 //
 // usage, on an X display (tests/run-under-xvfb.sh gives one with a temporary HOME):
-//   tests/run-under-xvfb.sh build/bench/EditorLivePathBenchmark [SECONDS] [VOICES]
+//   tests/run-under-xvfb.sh build/bench/EditorLivePathBenchmark [SECONDS] [VOICES] [noload]
+// "noload" leaves the background load out, to tell its share from the
+// message thread's.
 #include "../LiveStreamingScene.h"
 #include "editor/CMainComponent.h"
 #include "editor/CMainWindow.h"
@@ -16,6 +18,8 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <pthread.h>
 
 #include <X11/Xlib.h>
@@ -103,6 +107,7 @@ int main(int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 20.0;
     const int voices = argc > 2 ? std::atoi(argv[2]) : 128;
+    const bool withLoad = !(argc > 3 && std::string(argv[3]) == "noload");
 
     XInitThreads();
     XSetErrorHandler(ignoreXError);
@@ -124,7 +129,9 @@ int main(int argc, char** argv)
     bool realtime = false;
     LiveStreamingScene::Result result;
     BusyEditor busy(*window);
-    BackgroundLoad load(scene.path());
+    std::optional<BackgroundLoad> load;
+    if (withLoad)
+        load.emplace(scene.path());
     std::thread device([&] {
         realtime = raiseToRealtime();
         result = scene.run(instrument, seconds, [&](float* const* out, int frames) {
@@ -141,7 +148,7 @@ int main(int argc, char** argv)
                 "meanwhile %ld repaints, %ld parameter edits, %ld view switches, %ld background loads\n",
                 voices, result.blocks, LiveStreamingScene::kBlock, seconds, realtime ? "real-time" : "normal priority",
                 result.late(), result.lateBufferBlocks, result.overruns, result.worstMs, LiveStreamingScene::periodMs(),
-                busy.repaints, busy.edits, busy.viewSwitches, load.loads.load());
+                busy.repaints, busy.edits, busy.viewSwitches, load ? load->loads.load() : 0L);
     window.reset();
     return result.allPlaying && result.late() == 0 ? 0 : 1;
 }

@@ -2,6 +2,8 @@
 
 #include "model/MInstrument.h"
 
+#include <algorithm>
+
 namespace LivePreview
 {
 void renderDeviceBlock(MInstrument& instrument, float* const* outputs, int numOutputs,
@@ -22,8 +24,11 @@ uint8_t velocityByte(float velocity)
 
 bool pushNoteOn(MInstrument& instrument, int channel, int note, float velocity)
 {
+    // A click on the very top edge of a key has velocity 0, which would reach
+    // the engine as a note-off: the key would show held and play nothing.
+    const uint8_t byte = std::max<uint8_t>(1, velocityByte(velocity));
     return instrument.pushEvent(0x90, static_cast<uint8_t>((channel - 1) & 0x0F), static_cast<uint8_t>(note & 0x7F),
-                                velocityByte(velocity));
+                                byte);
 }
 
 bool pushNoteOff(MInstrument& instrument, int channel, int note)

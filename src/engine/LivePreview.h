@@ -20,7 +20,8 @@ void renderDeviceBlock(MInstrument& instrument, float* const* outputs, int numOu
 uint8_t velocityByte(float velocity);
 
 // Notes from the keyboard state: channel 1..16, time-stamped on the engine's
-// clock when they are pushed.
+// clock when they are pushed. A note-on always has a velocity of at least 1,
+// so it never turns into a note-off.
 bool pushNoteOn(MInstrument& instrument, int channel, int note, float velocity);
 bool pushNoteOff(MInstrument& instrument, int channel, int note);
 

@@ -102,6 +102,13 @@ TEST_F(LivePreviewFixture, NoteFromTheKeyboardSoundsAtItsPitchAndStopsOnNoteOff)
     EXPECT_EQ(peak(deviceBlock(512)), 0.0f);
 }
 
+TEST_F(LivePreviewFixture, KeyClickedAtItsTopEdgeStillSounds)
+{
+    LivePreview::pushNoteOn(*instrument, 1, 69, 0.0f); // velocity of the key's top pixel row
+    EXPECT_GT(peak(deviceBlock(512)), 0.0f);
+    EXPECT_EQ(instrument->engine->noteVelocity[69], 1);
+}
+
 TEST_F(LivePreviewFixture, ChannelsBeyondThePairAreSilentAndAMonoDeviceGetsSilence)
 {
     LivePreview::pushNoteOn(*instrument, 1, 69, 1.0f);

@@ -187,3 +187,16 @@ TEST(UpdateAnswer, OnlyALeadingVersionNumberCounts)
     EXPECT_EQ(judge(0, "2.71"), Verdict::unreachable);
     EXPECT_EQ(judge(200, "2.71 404 Not Found"), Verdict::unreachable);
 }
+
+TEST_F(UpdateCheckTest, QuittingDuringACheckDoesNotWaitForTheServer)
+{
+    openWindow();
+    LocalUpdateServer server(200, "2.71", true);
+    mainComponent().getAppSettings().setValue(CUpdateCheck::serverKey, server.address());
+    mainComponent().performCommand(EditorCommands::checkForUpdates);
+    pumpMessages(); // the request is under way
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    closeWindow();
+    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - started, CUpdateCheck::timeoutMs / 2);
+    EXPECT_EQ(open_alerts::find(), nullptr);
+}

@@ -8,6 +8,8 @@ CUpdateCheck::CUpdateCheck(juce::Component& parentComponent) : juce::Thread("upd
 
 CUpdateCheck::~CUpdateCheck()
 {
+    // Either the request sees the flag before it starts, or it is cancelled.
+    signalThreadShouldExit();
     {
         const juce::ScopedLock lock(streamLock);
         if (stream != nullptr)

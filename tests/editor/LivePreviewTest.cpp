@@ -80,10 +80,10 @@ TEST_F(LivePreviewTest, ClickOnTheOnScreenKeyboardPlaysTheKey)
 {
     ASSERT_TRUE(x.isAvailable());
     x.press(keyboard(), keyPoint(57), 1);
-    EXPECT_TRUE(keyboardState().isNoteOn(1, 57));
+    EXPECT_TRUE(XInput::waitUntil([&] { return keyboardState().isNoteOn(1, 57); }));
     EXPECT_NEAR(measureFrequency(deviceBlocks(16), 600), pitchOf(57), 1.0);
     x.release(1);
-    EXPECT_FALSE(keyboardState().isNoteOn(1, 57));
+    EXPECT_TRUE(XInput::waitUntil([&] { return !keyboardState().isNoteOn(1, 57); }));
     deviceBlocks(8);
     EXPECT_EQ(peak(deviceBlocks(2)), 0.0f);
 }
@@ -93,13 +93,13 @@ TEST_F(LivePreviewTest, ComputerKeyZPlaysKey48)
     ASSERT_TRUE(x.isAvailable());
     keyboard().grabKeyboardFocus();
     x.key(XK_z, true);
-    EXPECT_TRUE(keyboardState().isNoteOn(1, 48));
+    EXPECT_TRUE(XInput::waitUntil([&] { return keyboardState().isNoteOn(1, 48); }));
     EXPECT_NEAR(measureFrequency(deviceBlocks(24), 600), pitchOf(48), 0.5);
     x.key(XK_z, false);
-    EXPECT_FALSE(keyboardState().isNoteOn(1, 48));
+    EXPECT_TRUE(XInput::waitUntil([&] { return !keyboardState().isNoteOn(1, 48); }));
 
     x.key(XK_p, true); // the last mapped key: 48 + 28
-    EXPECT_TRUE(keyboardState().isNoteOn(1, 76));
+    EXPECT_TRUE(XInput::waitUntil([&] { return keyboardState().isNoteOn(1, 76); }));
     x.key(XK_p, false);
 }
 
@@ -110,7 +110,7 @@ TEST_F(LivePreviewTest, RightClickMovesTheRootKeyOfTheOneSelectedSampleAndPlaysN
     x.press(keyboard(), keyPoint(62), 3);
     EXPECT_FALSE(keyboardState().isNoteOn(1, 62));
     x.release(3);
-    EXPECT_EQ(sine->params.rootKey, 62);
+    EXPECT_TRUE(XInput::waitUntil([&] { return sine->params.rootKey == 62; }));
     EXPECT_EQ(peak(deviceBlocks(4)), 0.0f);
 
     // With no selected sample a right click changes nothing.

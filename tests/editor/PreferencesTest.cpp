@@ -46,9 +46,9 @@ TEST_F(PreferencesTest, CreatedHiddenAndToggledByCtrlComma)
     EXPECT_FALSE(prefs->isVisible());
 
     typeCtrlComma();
-    EXPECT_TRUE(prefs->isVisible());
+    EXPECT_TRUE(XInput::waitUntil([&] { return prefs->isVisible(); }));
     typeCtrlComma();
-    EXPECT_FALSE(prefs->isVisible());
+    EXPECT_TRUE(XInput::waitUntil([&] { return !prefs->isVisible(); }));
     EXPECT_EQ(preferencesWindow(), prefs); // hidden, never deleted
 }
 
@@ -92,7 +92,7 @@ TEST_F(PreferencesTest, AudioAndMidiPageHoldsTheDeviceSelector)
     XInput::pump(300);
     x.key(XK_Escape, true);
     x.key(XK_Escape, false);
-    EXPECT_FALSE(prefs->isVisible());
+    EXPECT_TRUE(XInput::waitUntil([&] { return !prefs->isVisible(); }));
     EXPECT_EQ(preferencesWindow(), prefs);
 }
 

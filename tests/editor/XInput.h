@@ -47,6 +47,16 @@ public:
         flush();
     }
 
+    // Runs the message loop until done() holds, at most timeoutMs; a loaded
+    // machine may take a while to deliver the events.
+    template <typename Done> static bool waitUntil(Done done, int timeoutMs = 3000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);
+        while (!done() && juce::Time::getMillisecondCounter() < end)
+            pump(20);
+        return done();
+    }
+
     // Lets JUCE's message loop take the events.
     static void pump(int milliseconds = 100) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
 

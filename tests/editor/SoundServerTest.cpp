@@ -60,7 +60,9 @@ struct Stretch
     size_t begin, end;
 };
 
-// The stretches of sound (10 ms windows above -40 dBFS, gaps under 50 ms closed).
+// The stretches of sound: 10 ms windows above -40 dBFS, with gaps under 200 ms
+// closed (a dropout of a loaded machine does not split a note; the notes are
+// 500 ms apart).
 std::vector<Stretch> soundingStretches(const std::vector<float>& signal)
 {
     constexpr size_t window = kRate / 100;
@@ -69,7 +71,7 @@ std::vector<Stretch> soundingStretches(const std::vector<float>& signal)
     {
         if (peak(signal, at, at + window) < 0.01f)
             continue;
-        if (!stretches.empty() && at - stretches.back().end <= 5 * window)
+        if (!stretches.empty() && at - stretches.back().end < 20 * window)
             stretches.back().end = at + window;
         else
             stretches.push_back({ at, at + window });

@@ -10,7 +10,10 @@ packages=(
   libasound2-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev
   libxcursor-dev libgtk-3-dev libwebkit2gtk-4.0-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth openbox x11-utils xdotool
+  xvfb xauth openbox x11-utils xdotool libxtst-dev
+  # The live-preview sound test: a private sound server with a null sink that
+  # ALSA's "default" device reaches through the pulse plugin.
+  pulseaudio pulseaudio-utils libasound2-plugins
   time
   clang libclang-rt-14-dev
   # The real-time sanitizer build (test.sh); from Debian 12's security suite.

@@ -9,6 +9,7 @@
 #include "editor/CPrefWindow.h"
 #include "editor/CTabbar.h"
 #include "editor/CTableModel.h"
+#include "editor/CUpdateCheck.h"
 #include "editor/EditorColours.h"
 #include "editor/EditorCommands.h"
 #include "editor/EditorVersion.h"
@@ -62,7 +63,7 @@ CMainComponent::CMainComponent(CMainWindow& window, DeviceFailures deviceFailure
     openAudioAndMidiDevices(deviceFailures);
 
     // 6.
-    preferencesWindow = std::make_unique<CPrefWindow>();
+    preferencesWindow = std::make_unique<CPrefWindow>(deviceManager);
     preferencesWindow->setVisible(false); // only its command shows it
 
     // 7.
@@ -107,6 +108,7 @@ CMainComponent::CMainComponent(CMainWindow& window, DeviceFailures deviceFailure
 
     // 16.
     updateTitle();
+    engineNoticePoller.startTimer(50);
 }
 
 CMainComponent::~CMainComponent()
@@ -121,6 +123,8 @@ CMainComponent::~CMainComponent()
     deviceManager.removeAudioCallback(this);
     deviceManager.removeMidiInputDeviceCallback({}, this);
     keyboardState.removeListener(this);
+    engineNoticePoller.stopTimer();
+    updateCheck.reset();
 
     writeAudioSettings();
     storeSettings();
@@ -140,37 +144,12 @@ CMainComponent::~CMainComponent()
     // The instrument, the device manager and the task follow as members.
 }
 
-void CMainComponent::writeAudioSettings()
-{
-    if (auto state = deviceManager.createStateXml())
-        state->writeTo(juce::File(audioSettingsFile)); // no DTD, UTF-8, lines wrapped at 60
-}
-
 void CMainComponent::storeSettings()
 {
     appSettings->setValue(AppSettings::Keys::window, mainWindow.getWindowStateAsString());
     for (int section = 0; section < 3; ++section)
         appSettings->setValue(propertyKey(section), parameterPanel->isSectionOpen(section));
     appSettings->setValue(AppSettings::Keys::recentFiles, recentFiles.toString());
-}
-
-void CMainComponent::openAudioAndMidiDevices(DeviceFailures deviceFailures)
-{
-    // A missing or damaged file counts as no saved state.
-    const auto savedState = juce::parseXML(juce::File(audioSettingsFile));
-    const auto error = deviceManager.initialise(0, 2, savedState.get(), true);
-
-    // Without a sound card the error text may be empty although no device is
-    // open, so the device itself tells whether there is sound.
-    if (deviceFailures == DeviceFailures::report && deviceManager.getCurrentAudioDevice() == nullptr)
-    {
-        juce::AlertWindow::showMessageBoxAsync(
-            juce::MessageBoxIconType::WarningIcon, messageTitle,
-            error.isNotEmpty() ? error : juce::String("No audio output device could be opened."));
-    }
-
-    deviceManager.addAudioCallback(this);
-    deviceManager.addMidiInputDeviceCallback({}, this);
 }
 
 void CMainComponent::createPlayerGuiEditorWindow()
@@ -370,7 +349,10 @@ void CMainComponent::exportInstrument()
 
 void CMainComponent::checkForUpdates()
 {
-    reportUnavailable("The update check");
+    if (updateCheck == nullptr)
+        updateCheck = std::make_unique<CUpdateCheck>(*this);
+    updateCheck->start(appSettings->getValue(CUpdateCheck::serverKey, CUpdateCheck::defaultServer),
+                       appSettings->getValue(CUpdateCheck::websiteKey, CUpdateCheck::defaultWebsite));
 }
 
 void CMainComponent::rebuildPanels()
@@ -389,35 +371,3 @@ void CMainComponent::rebuildPanels()
     for (int section = 0; section < openSections.size(); ++section)
         parameterPanel->setSectionOpen(section, openSections[section]);
 }
-
-//==============================================================================
-// Audio and MIDI
-
-void CMainComponent::audioDeviceIOCallbackWithContext(const float* const*, int, float* const* outputs, int numOutputs,
-                                                      int numSamples, const juce::AudioIODeviceCallbackContext&)
-{
-    // The engine's render replaces this silence.
-    for (int channel = 0; channel < numOutputs; ++channel)
-        if (outputs[channel] != nullptr)
-            juce::FloatVectorOperations::clear(outputs[channel], numSamples);
-}
-
-void CMainComponent::audioDeviceAboutToStart(juce::AudioIODevice*) {}
-
-void CMainComponent::audioDeviceStopped() {}
-
-void CMainComponent::handleIncomingMidiMessage(juce::MidiInput*, const juce::MidiMessage& message)
-{
-    if (message.getRawDataSize() > 3)
-        return; // system exclusive
-    if (message.isNoteOnOrOff())
-        keyboardState.processNextMidiEvent(message);
-    // Other messages go to the engine's event queue once it exists.
-}
-
-void CMainComponent::handleNoteOn(juce::MidiKeyboardState*, int, int, float)
-{
-    // Notes reach the engine's event queue once it exists.
-}
-
-void CMainComponent::handleNoteOff(juce::MidiKeyboardState*, int, int, float) {}

@@ -21,6 +21,7 @@ class CMapping;
 class CPrefWindow;
 class CTabbar;
 class CTableModel;
+class CUpdateCheck;
 
 // The main window's content: owns the one document (the instrument), the
 // audio and MIDI devices, the views, the parameter panel and the settings.
@@ -98,6 +99,7 @@ public:
     juce::Component& getSampleTable();
     CTabbar& getTabbar() { return *tabbar; }
     CKeyboard& getKeyboard() { return *keyboard; }
+    juce::MidiKeyboardState& getKeyboardState() { return keyboardState; }
     juce::AudioDeviceManager& getDeviceManager() { return deviceManager; }
     juce::RecentlyOpenedFilesList& getRecentFiles() { return recentFiles; }
     MInstrument& getInstrument() { return instrument; }
@@ -212,6 +214,17 @@ private:
     bool restoringRecovery = false;
     juce::String recoveredDocumentPath;
     std::function<void()> quitHandler = [] { juce::JUCEApplicationBase::quit(); };
+
+    // Takes the notices the engine raises on the audio thread (MIDI group
+    // selection, controllers that change parameters) to the message thread.
+    struct EngineNoticePoller : public juce::Timer
+    {
+        explicit EngineNoticePoller(CMainComponent& c) : owner(c) {}
+        void timerCallback() override;
+        CMainComponent& owner;
+    };
+    EngineNoticePoller engineNoticePoller { *this };
+    std::unique_ptr<CUpdateCheck> updateCheck;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CMainComponent)
 };

@@ -1,13 +1,35 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "editor/CDialogWindow.h"
 
-// The preferences window, created hidden and shown by its command. Its pages
-// (audio and MIDI devices, update check) come with the preferences.
-class CPrefWindow : public juce::DocumentWindow
+#include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_gui_extra/juce_gui_extra.h>
+
+// The preferences' one page, "Audio&MIDI": the device, its sample rate and
+// buffer size, and the MIDI inputs of the live preview. Changes act on the
+// device manager at once.
+class CPrefComponent : public juce::PreferencesPanel
 {
 public:
-    CPrefWindow();
+    static constexpr const char* audioMidiPage = "Audio&MIDI";
 
-    void closeButtonPressed() override;
+    explicit CPrefComponent(juce::AudioDeviceManager& deviceManager);
+
+    juce::Component* createComponentForPage(const juce::String& pageName) override;
+
+private:
+    juce::AudioDeviceManager& deviceManager;
+};
+
+// The preferences window: created hidden, shown and hidden by its command;
+// closing it (button or Escape) only hides it.
+class CPrefWindow : public CDialogWindow
+{
+public:
+    explicit CPrefWindow(juce::AudioDeviceManager& deviceManager);
+
+    CPrefComponent& getPrefComponent() { return *content; }
+
+private:
+    CPrefComponent* content; // owned by the window
 };

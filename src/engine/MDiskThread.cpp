@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <pthread.h>
 #include <semaphore>
 #include <thread>
 #include <vector>
@@ -71,8 +72,20 @@ void servePass(DiskThreadState& s)
     }
 }
 
+// The refills must keep ahead of the audio thread, so the disk thread runs
+// before ordinary work (the message thread, background tasks) when the
+// system allows it: real-time round-robin just above the lowest level, which
+// stays below sound-card threads. Without the permission it keeps its priority.
+void raisePriority()
+{
+    sched_param param {};
+    param.sched_priority = sched_get_priority_min(SCHED_RR) + 1;
+    pthread_setschedparam(pthread_self(), SCHED_RR, &param);
+}
+
 void run()
 {
+    raisePriority();
     DiskThreadState& s = state();
     for (;;)
     {

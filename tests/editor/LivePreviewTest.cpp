@@ -1,0 +1,122 @@
+#include "LivePreviewSupport.h"
+
+using namespace engine_test;
+
+namespace
+{
+// The device callback, called as the sound card would call it, with no device
+// open so that nothing else renders meanwhile.
+class LivePreviewTest : public LivePreviewFixture
+{
+protected:
+    void SetUp() override
+    {
+        LivePreviewFixture::SetUp();
+        openWithSine();
+        mainComponent().getDeviceManager().closeAudioDevice();
+        deviceBlocks(1); // the engine's block clock starts now
+    }
+
+    std::vector<float> deviceBlocks(int blocks, int frames = 512)
+    {
+        std::vector<float> left(static_cast<size_t>(frames)), right(static_cast<size_t>(frames)), all;
+        float* outputs[2] = { left.data(), right.data() };
+        for (int b = 0; b < blocks; ++b)
+        {
+            mainComponent().audioDeviceIOCallbackWithContext(nullptr, 0, outputs, 2, frames, {});
+            all.insert(all.end(), left.begin(), left.end());
+        }
+        return all;
+    }
+
+    void midi(const juce::MidiMessage& message) { mainComponent().handleIncomingMidiMessage(nullptr, message); }
+
+    juce::MidiKeyboardState& keyboardState() { return mainComponent().getKeyboardState(); }
+};
+} // namespace
+
+TEST_F(LivePreviewTest, MidiNoteSoundsAtItsPitchShowsOnTheKeyboardAndStops)
+{
+    midi(juce::MidiMessage::noteOn(1, 81, static_cast<juce::uint8>(104)));
+    EXPECT_TRUE(keyboardState().isNoteOn(1, 81));
+    const auto sound = deviceBlocks(16);
+    EXPECT_NEAR(measureFrequency(sound, 600), pitchOf(81), 2.0);
+    // Through the keyboard state's float velocity: 104 arrives as 103.
+    EXPECT_EQ(mainComponent().getInstrument().engine->noteVelocity[81], 103);
+
+    midi(juce::MidiMessage::noteOff(1, 81));
+    EXPECT_FALSE(keyboardState().isNoteOn(1, 81));
+    deviceBlocks(8);
+    EXPECT_EQ(peak(deviceBlocks(2)), 0.0f);
+}
+
+TEST_F(LivePreviewTest, NoteOnWithVelocityZeroEndsTheNote)
+{
+    midi(juce::MidiMessage::noteOn(3, 57, static_cast<juce::uint8>(100)));
+    EXPECT_NEAR(measureFrequency(deviceBlocks(16), 600), pitchOf(57), 1.0);
+    midi(juce::MidiMessage::noteOn(3, 57, static_cast<juce::uint8>(0)));
+    EXPECT_FALSE(keyboardState().isNoteOn(3, 57));
+    deviceBlocks(8);
+    EXPECT_EQ(peak(deviceBlocks(2)), 0.0f);
+}
+
+TEST_F(LivePreviewTest, OtherMessagesReachTheEngineUnchangedAndNotTheKeyboard)
+{
+    auto& engine = *mainComponent().getInstrument().engine;
+    midi(juce::MidiMessage::controllerEvent(1, 7, 0));
+    midi(juce::MidiMessage::pitchWheel(2, 0));
+    midi(juce::MidiMessage::programChange(1, 9));
+    const juce::uint8 sysex[] = { 0x7E, 0x7F, 0x09, 0x01 };
+    midi(juce::MidiMessage::createSysExMessage(sysex, 4));
+    deviceBlocks(1);
+    EXPECT_FLOAT_EQ(mainComponent().getInstrument().params.volume, -60.0f);
+    EXPECT_EQ(engine.currentProgram, 9);
+    EXPECT_LT(engine.bendTarget, 0.9f);
+    for (int note = 0; note < 128; ++note)
+        EXPECT_FALSE(keyboardState().isNoteOnForChannels(0xFFFF, note)) << note;
+}
+
+TEST_F(LivePreviewTest, ClickOnTheOnScreenKeyboardPlaysTheKey)
+{
+    ASSERT_TRUE(x.isAvailable());
+    x.press(keyboard(), keyPoint(57), 1);
+    EXPECT_TRUE(XInput::waitUntil([&] { return keyboardState().isNoteOn(1, 57); }));
+    EXPECT_NEAR(measureFrequency(deviceBlocks(16), 600), pitchOf(57), 1.0);
+    x.release(1);
+    EXPECT_TRUE(XInput::waitUntil([&] { return !keyboardState().isNoteOn(1, 57); }));
+    deviceBlocks(8);
+    EXPECT_EQ(peak(deviceBlocks(2)), 0.0f);
+}
+
+TEST_F(LivePreviewTest, ComputerKeyZPlaysKey48)
+{
+    ASSERT_TRUE(x.isAvailable());
+    keyboard().grabKeyboardFocus();
+    x.key(XK_z, true);
+    EXPECT_TRUE(XInput::waitUntil([&] { return keyboardState().isNoteOn(1, 48); }));
+    EXPECT_NEAR(measureFrequency(deviceBlocks(24), 600), pitchOf(48), 0.5);
+    x.key(XK_z, false);
+    EXPECT_TRUE(XInput::waitUntil([&] { return !keyboardState().isNoteOn(1, 48); }));
+
+    x.key(XK_p, true); // the last mapped key: 48 + 28
+    EXPECT_TRUE(XInput::waitUntil([&] { return keyboardState().isNoteOn(1, 76); }));
+    x.key(XK_p, false);
+}
+
+TEST_F(LivePreviewTest, RightClickMovesTheRootKeyOfTheOneSelectedSampleAndPlaysNothing)
+{
+    ASSERT_TRUE(x.isAvailable());
+    ASSERT_EQ(mainComponent().getInstrument().groups.front()->selectedSamples.size(), 1u);
+    x.press(keyboard(), keyPoint(62), 3);
+    EXPECT_FALSE(keyboardState().isNoteOn(1, 62));
+    x.release(3);
+    EXPECT_TRUE(XInput::waitUntil([&] { return sine->params.rootKey == 62; }));
+    EXPECT_EQ(peak(deviceBlocks(4)), 0.0f);
+
+    // With no selected sample a right click changes nothing.
+    mainComponent().getInstrument().groups.front()->selectedSamples.clear();
+    x.press(keyboard(), keyPoint(65), 3);
+    x.release(3);
+    EXPECT_EQ(sine->params.rootKey, 62);
+    EXPECT_EQ(peak(deviceBlocks(4)), 0.0f);
+}

@@ -1,0 +1,55 @@
+#include "engine/LivePreview.h"
+#include "support/EngineTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+// The editor's device callback is LivePreview::renderDeviceBlock. Here it
+// runs as a sound card runs it (fixed blocks, several channels) while another
+// thread plays notes, controllers and bend the way the MIDI input and the
+// on-screen keyboard hand them over; any blocking call beneath the callback
+// ends the program.
+
+using namespace engine_test;
+
+TEST(RealtimeLivePreview, DeviceBlocksRenderWhileAnotherThreadPlays)
+{
+    auto instrument = makeInstrument(true, 16);
+    instrument->engine->clock = &MEngine::systemClock;
+    SampleSetup setup;
+    setup.loopMode = kLoopUntilEnd;
+    setup.releaseMs = 20.0f;
+    addSample(*instrument, *instrument->groups.front(), sine(20000, 220.0), setup);
+
+    std::atomic<bool> playing { true };
+    std::thread player([&] {
+        int round = 0;
+        while (playing.load())
+        {
+            const int key = 40 + round % 40;
+            LivePreview::pushNoteOn(*instrument, 1 + round % 16, key, 0.8f);
+            const uint8_t wheel[] = { 0xB0, 1, static_cast<uint8_t>(round % 128) };
+            LivePreview::pushMessage(*instrument, wheel, 3);
+            const uint8_t bend[] = { 0xE0, 0, static_cast<uint8_t>(round % 128) };
+            LivePreview::pushMessage(*instrument, bend, 3);
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+            LivePreview::pushNoteOff(*instrument, 1 + round % 16, key);
+            ++round;
+        }
+    });
+
+    constexpr int kFrames = 256;
+    std::vector<std::vector<float>> buffers(4, std::vector<float>(kFrames));
+    float* outputs[4] = { buffers[0].data(), buffers[1].data(), buffers[2].data(), buffers[3].data() };
+    float loudest = 0.0f;
+    for (int block = 0; block < 400; ++block)
+    {
+        LivePreview::renderDeviceBlock(*instrument, outputs, block % 2 == 0 ? 2 : 4, kFrames);
+        loudest = std::max(loudest, peak(buffers[0]));
+    }
+    playing = false;
+    player.join();
+    EXPECT_GT(loudest, 0.0f);
+}

@@ -262,7 +262,7 @@ TEST_F(DocumentOpenSaveTest, PreferencesAndPlayerGuiEditorStartHiddenUntilTheirC
             ++visibleWindows;
     EXPECT_EQ(visibleWindows, 1); // the main window only
 
-    for (const auto& [command, title] : { std::pair { EditorCommands::preferences, "Preferences" },
+    for (const auto& [command, title] : { std::pair { EditorCommands::preferences, "Preference" },
                                           std::pair { EditorCommands::playerGuiEditor, "Player GUI Editor" } })
     {
         mainComponent().performCommand(command);

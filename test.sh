@@ -31,12 +31,14 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 # fails the run; only system libraries may be suppressed. The file reader's
 # truncation sweep is left to the other stages: it starts and stops the disk
 # thread for each of thousands of cut files, which takes minutes here and
-# shares nothing between threads that the streaming tests do not.
+# shares nothing between threads that the streaming tests do not. The safe
+# writer's signal-handler test is left to them too: ThreadSanitizer holds
+# signals back to points of its own, which is not what a user's process sees.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Release -DVORLA_SANITIZE=thread \
   -DVORLA_BUILD_GUI=OFF -DVORLA_BUILD_BENCH=OFF
 cmake --build build-tsan -j"$jobs" --target vorla_core_tests
 TSAN_OPTIONS="halt_on_error=1:suppressions=$PWD/tests/tsan-suppressions.txt" \
-  ctest --test-dir build-tsan --output-on-failure -j"$jobs" -E 'VXNFile\.EveryTruncation'
+  ctest --test-dir build-tsan --output-on-failure -j"$jobs" -E 'VXNFile\.EveryTruncation|SafeFileWriting\.TerminationSignals'
 
 # The engine with the real-time sanitizer (clang 22): render and the voice
 # paths are marked non-blocking, and tests/realtime drives notes, controllers,

@@ -1,6 +1,6 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
-#include "cli/InspectedFile.h"
+#include "cli/ReportedFile.h"
 #include "model/MInstrument.h"
 #include "model/MappingCheck.h"
 
@@ -61,7 +61,7 @@ int runCheck(const std::vector<std::string>& args)
         throw UsageError("usage: vorla check FILE");
     MInstrument instrument;
     CliDelegate delegate; // answers nothing: the mapping does not need the audio
-    readForInspection(instrument, delegate, args[0]);
+    readForReport(instrument, delegate, args[0]);
 
     const MappingCheck check = checkMapping(instrument);
     juce::DynamicObject::Ptr o = new juce::DynamicObject();

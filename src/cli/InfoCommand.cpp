@@ -1,6 +1,6 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
-#include "cli/InspectedFile.h"
+#include "cli/ReportedFile.h"
 #include "cli/ParamsJson.h"
 #include "engine/MSoundFile.h"
 #include "engine/SamplePaths.h"
@@ -51,7 +51,7 @@ int runInfo(const std::vector<std::string>& args)
     MInstrument instrument;
     CliDelegate delegate; // answers nothing: missing samples stay unloaded
     VXNFileHeader header;
-    const std::string path = readForInspection(instrument, delegate, args[0], &header);
+    const std::string path = readForReport(instrument, delegate, args[0], &header);
 
     juce::DynamicObject::Ptr o = new juce::DynamicObject();
     o->setProperty("format", header.instrumentFile ? "instrument" : "project");

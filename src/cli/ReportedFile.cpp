@@ -1,11 +1,11 @@
-#include "cli/InspectedFile.h"
+#include "cli/ReportedFile.h"
 
 #include "cli/CliSupport.h"
 #include "cli/FileChecks.h"
 #include "engine/SamplePaths.h"
 #include "model/MInstrument.h"
 
-std::string readForInspection(MInstrument& instrument, CliDelegate& delegate, const std::string& argument,
+std::string readForReport(MInstrument& instrument, CliDelegate& delegate, const std::string& argument,
                               VXNFileHeader* header)
 {
     requireInputFile(argument, "file");

@@ -13,7 +13,7 @@ class MInstrument;
 // it: missing samples stay in their groups, unloaded, and nobody is asked
 // for them. Returns the file's stored path; throws CommandError when it
 // cannot be read.
-std::string readForInspection(MInstrument& instrument, CliDelegate& delegate, const std::string& argument,
+std::string readForReport(MInstrument& instrument, CliDelegate& delegate, const std::string& argument,
                               VXNFileHeader* header = nullptr);
 
 // A text read from a file, shown even when it is not well-formed UTF-8.

@@ -12,6 +12,7 @@
 #include "editor/CUpdateCheck.h"
 #include "editor/EditorColours.h"
 #include "editor/EditorCommands.h"
+#include "editor/EditorMessages.h"
 #include "editor/EditorVersion.h"
 #include "editor/PathText.h"
 #include "editor/PlatformSettings.h"
@@ -20,7 +21,6 @@
 
 namespace
 {
-constexpr const char* messageTitle = "Vorla Sampler Editor";
 constexpr int toolbarHeight = 50;
 
 juce::String propertyKey(int section)
@@ -33,7 +33,7 @@ juce::String propertyKey(int section)
 // silently.
 void reportUnavailable(const juce::String& what)
 {
-    juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::InfoIcon, messageTitle,
+    juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::InfoIcon, editorMessageTitle,
                                            what + " is not available in this version of the editor.");
 }
 } // namespace
@@ -317,7 +317,7 @@ juce::String CMainComponent::aboutText()
 
 void CMainComponent::showAbout()
 {
-    juce::AlertWindow box(messageTitle, aboutText(), juce::MessageBoxIconType::InfoIcon, this);
+    juce::AlertWindow box(editorMessageTitle, aboutText(), juce::MessageBoxIconType::InfoIcon, this);
     box.addButton("OK", 1, juce::KeyPress(juce::KeyPress::returnKey));
     box.runModalLoop();
 }

@@ -3,6 +3,7 @@
 // on-screen keyboard and the computer keys.
 #include "editor/CMainComponent.h"
 
+#include "editor/EditorMessages.h"
 #include "engine/LivePreview.h"
 
 void CMainComponent::openAudioAndMidiDevices(DeviceFailures deviceFailures)
@@ -16,7 +17,7 @@ void CMainComponent::openAudioAndMidiDevices(DeviceFailures deviceFailures)
     if (deviceFailures == DeviceFailures::report && deviceManager.getCurrentAudioDevice() == nullptr)
     {
         juce::AlertWindow::showMessageBoxAsync(
-            juce::MessageBoxIconType::WarningIcon, "Vorla Sampler Editor",
+            juce::MessageBoxIconType::WarningIcon, editorMessageTitle,
             error.isNotEmpty() ? error : juce::String("No audio output device could be opened."));
     }
 

@@ -1,5 +1,6 @@
 #include "editor/CUpdateCheck.h"
 
+#include "editor/EditorMessages.h"
 #include "editor/UpdateAnswer.h"
 
 CUpdateCheck::CUpdateCheck(juce::Component& parentComponent) : juce::Thread("update check"), parent(parentComponent)
@@ -61,16 +62,15 @@ void CUpdateCheck::run()
 
 void CUpdateCheck::handleAsyncUpdate()
 {
-    constexpr const char* title = "Vorla Sampler Editor";
     const auto verdict = UpdateAnswer::judge(statusCode, answer);
     const auto message = UpdateAnswer::messageFor(verdict, answer);
     if (verdict != UpdateAnswer::Verdict::outOfDate)
     {
-        juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::NoIcon, title, message, {}, &parent);
+        juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::NoIcon, editorMessageTitle, message, {}, &parent);
         return;
     }
     const juce::URL website(websiteAddress);
-    juce::NativeMessageBox::showOkCancelBox(juce::MessageBoxIconType::QuestionIcon, title, message, &parent,
+    juce::NativeMessageBox::showOkCancelBox(juce::MessageBoxIconType::QuestionIcon, editorMessageTitle, message, &parent,
                                             juce::ModalCallbackFunction::create([website](int result) {
                                                 if (result != 0)
                                                     website.launchInDefaultBrowser();

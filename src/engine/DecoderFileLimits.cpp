@@ -5,35 +5,28 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 namespace
 {
 uint32_t u32(const uint8_t* p)
 {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return juce::ByteOrder::littleEndianInt(p);
 }
 
 // The framework's WAV and AIFF readers step through the data in blocks of
 // this many bytes; a frame larger than that never advances them.
 constexpr uint64_t kDecoderBlockBytes = 480 * 3 * 4;
-
-struct FileCloser
-{
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 } // namespace
 
-bool chunksFitTheFile(const std::string& nativePath)
+bool chunksFitTheFile(std::FILE* file)
 {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(nativePath.c_str(), "rb"));
     uint8_t header[12];
-    if (file == nullptr || std::fread(header, 1, sizeof(header), file.get()) != sizeof(header) ||
+    if (file == nullptr || std::fseek(file, 0, SEEK_SET) != 0 ||
+        std::fread(header, 1, sizeof(header), file) != sizeof(header) ||
         (std::memcmp(header, "RIFF", 4) != 0 && std::memcmp(header, "RF64", 4) != 0) ||
-        std::memcmp(header + 8, "WAVE", 4) != 0 || std::fseek(file.get(), 0, SEEK_END) != 0)
+        std::memcmp(header + 8, "WAVE", 4) != 0 || std::fseek(file, 0, SEEK_END) != 0)
         return true;
-    const long end = std::ftell(file.get());
+    const long end = std::ftell(file);
     if (end < 0)
         return true;
     const auto fileSize = static_cast<uint64_t>(end);
@@ -47,8 +40,8 @@ bool chunksFitTheFile(const std::string& nativePath)
     while (pos < riffEnd && pos + 8 <= fileSize)
     {
         uint8_t chunk[8];
-        if (std::fseek(file.get(), static_cast<long>(pos), SEEK_SET) != 0 ||
-            std::fread(chunk, 1, sizeof(chunk), file.get()) != sizeof(chunk))
+        if (std::fseek(file, static_cast<long>(pos), SEEK_SET) != 0 ||
+            std::fread(chunk, 1, sizeof(chunk), file) != sizeof(chunk))
             return false;
         const uint64_t size = u32(chunk + 4);
         const uint64_t bodyEnd = pos + 8 + size;

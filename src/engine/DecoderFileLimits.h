@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <cstdio>
 
 namespace juce
 {
@@ -14,11 +14,11 @@ class AudioFormatReader;
 // runs past the end of the file, counts frames by the data size declared, and
 // never gets past a frame wider than its read block.
 
-// False for a RIFF/WAVE (or RF64) file with a chunk other than "data" that
-// runs past the end of the file; such a file goes to no decoder. Any other
-// file (another format, or one that cannot be read) gives true: the decoders
-// decide about it.
-bool chunksFitTheFile(const std::string& nativePath);
+// False for an open RIFF/WAVE (or RF64) file with a chunk other than "data"
+// that runs past the end of the file; such a file goes to no decoder. Any
+// other file (another format, or one that cannot be read) gives true: the
+// decoders decide about it. Moves the file's position.
+bool chunksFitTheFile(std::FILE* file);
 
 // The frames a decoder's file can really hold. The header of an uncompressed
 // file (WAV, AIFF) may claim far more data than the file has (a few

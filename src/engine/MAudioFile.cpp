@@ -19,7 +19,12 @@ std::unique_ptr<juce::AudioFormatReader> createReader(const std::string& storedP
     const std::string native = toNativePath(storedPath);
     if (native.empty())
         return nullptr;
-    if (!isReadableRegularFile(native) || !chunksFitTheFile(native))
+    // One look at the file itself before the decoder is trusted with it.
+    std::FILE* checked = openRegularFile(native);
+    const bool fits = checked != nullptr && chunksFitTheFile(checked);
+    if (checked != nullptr)
+        std::fclose(checked);
+    if (!fits)
         return nullptr;
     const juce::File file(juce::String::fromUTF8(native.c_str()));
     juce::AudioFormatManager formats;

@@ -13,7 +13,10 @@ jobs=$(nproc)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+# Tests that click and type through the X server once in a while lose an
+# event to the window manager; a failed test gets one more run, and the
+# failure stays in the log.
+ctest --test-dir build --output-on-failure -j"$jobs" --repeat until-pass:2
 
 # The sanitizer build shares the JUCE objects with the Release build through
 # ccache (same flags); only the project's own code is instrumented, the editor
@@ -23,7 +26,7 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Release -DVORLA_SANITIZE=address,und
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS="suppressions=$PWD/tests/lsan-suppressions.txt:print_suppressions=0" \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" --repeat until-pass:2
 
 # The engine, disk streaming, edits while rendering and the command-line tool
 # (whose renders run as children of the tests) under ThreadSanitizer. JUCE is

@@ -51,8 +51,7 @@ protected:
 
     void pressWithControl(KeySym symbol, bool shift = false)
     {
-        window->toFront(true);
-        x.pump(200);
+        ASSERT_TRUE(XInput::focus(*window));
         x.key(XK_Control_L, true);
         if (shift)
             x.key(XK_Shift_L, true);

@@ -426,11 +426,17 @@ void CMapping::deleteSelectionAfterAsking()
                                                  "Are you sure to remove the selected samples?", this))
         return;
     const MGroup* group = instrument.currentGroup;
-    if (group == nullptr)
+    if (group == nullptr || group->selectedSamples.empty())
         return;
+    // One confirmation, one undo step for all of them.
+    const bool ownGesture = !edits.isInGesture();
+    if (ownGesture)
+        edits.beginGesture("Delete Samples");
     const auto selection = group->selectedSamples;
     for (MSample* sample : selection)
         listener.deleteSample(sample, false);
+    if (ownGesture)
+        edits.endGesture();
 }
 
 bool CMapping::keyPressed(const juce::KeyPress& key)

@@ -67,6 +67,40 @@ juce::Rectangle<int> CMapping::zoneBounds(const MSample& sample) const
 //==============================================================================
 // Painting
 
+void CMapping::zonesChanged()
+{
+    const MGroup* group = instrument.currentGroup;
+    const size_t count = group == nullptr ? 0 : group->samples.size();
+    bool sameSamples = group == shownGroup && count == shownZones.size();
+    for (size_t i = 0; sameSamples && i < count; ++i)
+        sameSamples = shownZones[i].first == group->samples[i].get();
+    if (!sameSamples)
+    {
+        shownGroup = group;
+        shownZones.clear();
+        for (size_t i = 0; i < count; ++i)
+            shownZones.emplace_back(group->samples[i].get(), zoneOf(*group->samples[i]));
+        repaint();
+        return;
+    }
+    const auto geometry = plane();
+    for (size_t i = 0; i < count; ++i)
+    {
+        const auto now = zoneOf(*group->samples[i]);
+        auto& shown = shownZones[i].second;
+        if (now == shown)
+            continue;
+        // The outline and the 2-pixel marks of the mapping check reach a pixel past the zone.
+        repaint(toRectangle(MapGeometry::zoneRect(geometry, shown))
+                    .getUnion(toRectangle(MapGeometry::zoneRect(geometry, now)))
+                    .expanded(2));
+        shown = now;
+    }
+    // The mapping check may change anywhere in the group.
+    if (mappingCheckShown)
+        repaint();
+}
+
 void CMapping::paint(juce::Graphics& g)
 {
     const auto geometry = plane();
@@ -389,8 +423,7 @@ void CMapping::mouseDoubleClick(const juce::MouseEvent& e)
 
 void CMapping::setZone(MSample& sample, const MapGeometry::Zone& zone, const juce::String& editName)
 {
-    // Only what changed is repainted: the zone where it was and where it is.
-    const auto before = zoneBounds(sample);
+    // The edit's refresh repaints the zone (zonesChanged).
     edits.changeSample(
         sample,
         [zone](SampleParams& p)
@@ -401,7 +434,6 @@ void CMapping::setZone(MSample& sample, const MapGeometry::Zone& zone, const juc
             p.velocityLow = zone.velocityLow;
         },
         ParameterEffect::mapping, editName);
-    repaint(before.getUnion(zoneBounds(sample)).expanded(2));
 }
 
 void CMapping::nudgeSelection(int keySteps, int velocitySteps)

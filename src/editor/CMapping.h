@@ -6,9 +6,12 @@
 
 #include <array>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 class CDocumentEdits;
 class CUIListener;
+class MGroup;
 class MInstrument;
 class MSample;
 
@@ -57,6 +60,10 @@ public:
     void fileDragExit(const juce::StringArray& files) override;
     void filesDropped(const juce::StringArray& files, int x, int y) override;
 
+    // After zones were moved or resized: repaints where each changed zone was
+    // and where it is now, or the whole view when samples came or went.
+    void zonesChanged();
+
     // What the view shows and does, for the tests and the benchmarks.
     MapGeometry::Plane plane() const;
     juce::Rectangle<int> zoneBounds(const MSample& sample) const;
@@ -96,6 +103,10 @@ private:
     MapGeometry::Zone pressZone;
     bool mappingCheckShown = false;
     bool gestureStarted = false;
+
+    // The zones as zonesChanged last saw them, in list order.
+    const MGroup* shownGroup = nullptr;
+    std::vector<std::pair<const MSample*, MapGeometry::Zone>> shownZones;
 
     // Names laid out for a zone size; laying text out is the dearest part of
     // painting many zones.

@@ -3,7 +3,6 @@
 #include "editor/CDocumentEdits.h"
 #include "editor/CUIListener.h"
 #include "editor/EditorMessages.h"
-#include "editor/SampleText.h"
 #include "model/MInstrument.h"
 #include "model/MappingCheck.h"
 #include "params/description/ParameterEffect.h"
@@ -14,35 +13,18 @@
 
 namespace
 {
-MapGeometry::Zone zoneOf(const MSample& sample)
-{
-    const auto& p = sample.params;
-    return { p.keyLow, p.keyHigh, p.velocityHigh, p.velocityLow };
-}
-
 juce::Rectangle<int> toRectangle(const MapGeometry::Rect& r)
 {
     return { r.x, r.y, r.w, r.h };
 }
 
-bool isBlackKey(int key)
-{
-    switch (key % 12)
-    {
-    case 1:
-    case 3:
-    case 6:
-    case 8:
-    case 10:
-        return true;
-    default:
-        return false;
-    }
-}
 } // namespace
 
 CMapping::CMapping(MInstrument& instrumentToShow, CUIListener& listenerToCall, CDocumentEdits& documentEdits)
-    : instrument(instrumentToShow), listener(listenerToCall), edits(documentEdits)
+    : instrument(instrumentToShow), listener(listenerToCall), edits(documentEdits),
+      layer({ juce::Colour(backgroundColour), juce::Colour(blackKeyColour), juce::Colour(gridColour),
+              juce::Colour(zoneFill), juce::Colour(zoneOutline), juce::Colour(selectedZoneFill),
+              juce::Colour(selectedZoneOutline), juce::Colour(zoneNameColour) })
 {
     setOpaque(true);
     setWantsKeyboardFocus(true);
@@ -61,7 +43,7 @@ MapGeometry::Plane CMapping::plane() const
 
 juce::Rectangle<int> CMapping::zoneBounds(const MSample& sample) const
 {
-    return toRectangle(MapGeometry::zoneRect(plane(), zoneOf(sample)));
+    return toRectangle(MapGeometry::zoneRect(plane(), MapGeometry::zoneOf(sample.params)));
 }
 
 //==============================================================================
@@ -69,69 +51,21 @@ juce::Rectangle<int> CMapping::zoneBounds(const MSample& sample) const
 
 void CMapping::zonesChanged()
 {
-    const MGroup* group = instrument.currentGroup;
-    const size_t count = group == nullptr ? 0 : group->samples.size();
-    bool sameSamples = group == shownGroup && count == shownZones.size();
-    for (size_t i = 0; sameSamples && i < count; ++i)
-        sameSamples = shownZones[i].first == group->samples[i].get();
-    if (!sameSamples)
+    // The mapping check may change anywhere in the group.
+    if (mappingCheckShown)
     {
-        shownGroup = group;
-        shownZones.clear();
-        for (size_t i = 0; i < count; ++i)
-            shownZones.emplace_back(group->samples[i].get(), zoneOf(*group->samples[i]));
         repaint();
         return;
     }
-    const auto geometry = plane();
-    for (size_t i = 0; i < count; ++i)
-    {
-        const auto now = zoneOf(*group->samples[i]);
-        auto& shown = shownZones[i].second;
-        if (now == shown)
-            continue;
-        // The outline and the 2-pixel marks of the mapping check reach a pixel past the zone.
-        repaint(toRectangle(MapGeometry::zoneRect(geometry, shown))
-                    .getUnion(toRectangle(MapGeometry::zoneRect(geometry, now)))
-                    .expanded(2));
-        shown = now;
-    }
-    // The mapping check may change anywhere in the group.
-    if (mappingCheckShown)
-        repaint();
+    for (const auto& area : layer.changedAreas(instrument.currentGroup, getLocalBounds(), hoverKey))
+        repaint(area);
 }
 
 void CMapping::paint(juce::Graphics& g)
 {
-    const auto geometry = plane();
-    const float kw = geometry.keyWidth();
-    const float height = (float)getHeight();
-
-    g.fillAll(juce::Colour(backgroundColour));
-    const auto clip = g.getClipBounds();
-    for (int key = 0; key < 128; ++key)
-    {
-        const int x = (int)((float)key * kw);
-        if (x > clip.getRight() || (float)x + kw < (float)clip.getX())
-            continue;
-        if (key == hoverKey)
-        {
-            g.setColour(juce::Colour(gridColour));
-            g.fillRect((float)x, 0.0f, kw, height);
-        }
-        g.setColour(juce::Colour(gridColour));
-        g.fillRect(x, 0, 1, getHeight());
-        if (isBlackKey(key))
-        {
-            g.setColour(juce::Colour(blackKeyColour));
-            g.fillRect(x, 0, (int)kw, getHeight());
-        }
-    }
-
-    paintZones(g, geometry);
+    g.drawImageAt(layer.update(instrument.currentGroup, getLocalBounds(), hoverKey), 0, 0);
     if (mappingCheckShown)
-        paintMappingCheck(g, geometry);
-
+        paintMappingCheck(g, plane());
     if (lassoActive)
     {
         g.setColour(juce::Colour(lassoColour));
@@ -141,59 +75,18 @@ void CMapping::paint(juce::Graphics& g)
     g.drawRect(getLocalBounds(), 1);
 }
 
-void CMapping::paintZones(juce::Graphics& g, const MapGeometry::Plane& geometry)
-{
-    const MGroup* group = instrument.currentGroup;
-    if (group == nullptr)
-        return;
-    if (nameLayouts.size() > 2 * group->samples.size() + 64)
-        nameLayouts.clear();
-
-    const auto clip = g.getClipBounds();
-    for (const auto& owned : group->samples)
-    {
-        const MSample& sample = *owned;
-        const auto zone = toRectangle(MapGeometry::zoneRect(geometry, zoneOf(sample)));
-        if (!zone.intersects(clip))
-            continue;
-        const bool selected = std::find(group->selectedSamples.begin(), group->selectedSamples.end(), &sample) !=
-                              group->selectedSamples.end();
-        g.setColour(juce::Colour(selected ? selectedZoneFill : zoneFill));
-        g.fillRect(zone);
-        g.setColour(juce::Colour(selected ? selectedZoneOutline : zoneOutline));
-        g.drawRect(zone, 1);
-        if (zone.getWidth() > 11)
-            paintZoneName(g, sample, zone);
-    }
-}
-
-void CMapping::paintZoneName(juce::Graphics& g, const MSample& sample, const juce::Rectangle<int>& zone)
-{
-    // Laid out along the zone's height, then turned to read upwards from the
-    // zone's bottom-left corner.
-    auto& layout = nameLayouts[&sample];
-    const auto name = sampleFileName(sample);
-    if (layout.name != name || layout.width != zone.getWidth() || layout.height != zone.getHeight() ||
-        layout.glyphs.getNumGlyphs() == 0)
-    {
-        layout.name = name;
-        layout.width = zone.getWidth();
-        layout.height = zone.getHeight();
-        layout.glyphs.clear();
-        layout.glyphs.addFittedText(juce::Font(14.0f), name, 2.0f, 0.0f, (float)(zone.getHeight() - 5),
-                                    (float)zone.getWidth(), juce::Justification(42), 2);
-    }
-    g.setColour(juce::Colour(zoneNameColour));
-    layout.glyphs.draw(g, juce::AffineTransform::rotation(-juce::MathConstants<float>::halfPi)
-                              .translated((float)zone.getX(), (float)zone.getBottom()));
-}
-
 void CMapping::paintMappingCheck(juce::Graphics& g, const MapGeometry::Plane& geometry)
 {
     const MGroup* group = instrument.currentGroup;
     if (group == nullptr)
         return;
-    const auto check = checkGroupMapping(*group, instrument.currentGroupIndex());
+    // Worked out again only when the zones changed since.
+    if (checkedGroup != group || checkedVersion != layer.version())
+    {
+        check = checkGroupMapping(*group, instrument.currentGroupIndex());
+        checkedGroup = group;
+        checkedVersion = layer.version();
+    }
     const auto draw = [&](const std::vector<MappingFinding>& findings, juce::uint32 fill, juce::uint32 outline)
     {
         for (const auto& finding : findings)
@@ -284,7 +177,7 @@ MapGeometry::DragMode CMapping::handleAt(juce::Point<int> position) const
     const MSample* sample = singleSelection();
     if (sample == nullptr)
         return MapGeometry::none;
-    return MapGeometry::handleAt(MapGeometry::zoneRect(plane(), zoneOf(*sample)), position.x, position.y);
+    return MapGeometry::handleAt(MapGeometry::zoneRect(plane(), MapGeometry::zoneOf(sample->params)), position.x, position.y);
 }
 
 void CMapping::showCursorFor(MapGeometry::DragMode mode)
@@ -337,7 +230,7 @@ void CMapping::mouseDown(const juce::MouseEvent& e)
     if (dragMode != 0)
     {
         dragStart = e.getPosition();
-        pressZone = zoneOf(*singleSelection());
+        pressZone = MapGeometry::zoneOf(singleSelection()->params);
         if (!edits.isInGesture())
         {
             edits.beginGesture(dragMode == MapGeometry::move ? "Move Zone" : "Resize Zone");
@@ -365,7 +258,7 @@ void CMapping::mouseDrag(const juce::MouseEvent& e)
     if (dragMode != 0)
         if (MSample* sample = singleSelection())
         {
-            const auto before = zoneOf(*sample);
+            const auto before = MapGeometry::zoneOf(sample->params);
             const auto after = MapGeometry::dragged(plane(), (MapGeometry::DragMode)dragMode, pressZone, dragStart.x,
                                                     dragStart.y, before, at.x, at.y);
             if (!(after == before))
@@ -397,7 +290,7 @@ void CMapping::mouseUp(const juce::MouseEvent&)
         const MapGeometry::Rect band { lasso.getX(), lasso.getY(), lasso.getWidth(), lasso.getHeight() };
         const auto geometry = plane();
         for (const auto& sample : group->samples)
-            if (MapGeometry::overlaps(MapGeometry::zoneRect(geometry, zoneOf(*sample)), band) &&
+            if (MapGeometry::overlaps(MapGeometry::zoneRect(geometry, MapGeometry::zoneOf(sample->params)), band) &&
                 std::find(group->selectedSamples.begin(), group->selectedSamples.end(), sample.get()) ==
                     group->selectedSamples.end())
                 group->selectedSamples.push_back(sample.get());
@@ -447,7 +340,7 @@ void CMapping::nudgeSelection(int keySteps, int velocitySteps)
         edits.beginGesture("Nudge Zones");
     const auto selection = group->selectedSamples;
     for (MSample* sample : selection)
-        setZone(*sample, MapGeometry::nudged(zoneOf(*sample), keySteps, velocitySteps), "Nudge Zones");
+        setZone(*sample, MapGeometry::nudged(MapGeometry::zoneOf(sample->params), keySteps, velocitySteps), "Nudge Zones");
     if (ownGesture)
         edits.endGesture();
 }

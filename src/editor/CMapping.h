@@ -1,13 +1,11 @@
 #pragma once
 
 #include "editor/MapGeometry.h"
+#include "editor/MapZoneLayer.h"
+#include "model/MappingCheck.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <array>
-#include <unordered_map>
-#include <utility>
-#include <vector>
 
 class CDocumentEdits;
 class CUIListener;
@@ -88,8 +86,6 @@ private:
     void setZone(MSample& sample, const MapGeometry::Zone& zone, const juce::String& editName);
     void nudgeSelection(int keySteps, int velocitySteps);
     void deleteSelectionAfterAsking();
-    void paintZones(juce::Graphics&, const MapGeometry::Plane&);
-    void paintZoneName(juce::Graphics&, const MSample&, const juce::Rectangle<int>& zone);
     void paintMappingCheck(juce::Graphics&, const MapGeometry::Plane&);
 
     MInstrument& instrument;
@@ -104,19 +100,11 @@ private:
     bool mappingCheckShown = false;
     bool gestureStarted = false;
 
-    // The zones as zonesChanged last saw them, in list order.
-    const MGroup* shownGroup = nullptr;
-    std::vector<std::pair<const MSample*, MapGeometry::Zone>> shownZones;
-
-    // Names laid out for a zone size; laying text out is the dearest part of
-    // painting many zones.
-    struct NameLayout
-    {
-        juce::String name;
-        int width = 0, height = 0;
-        juce::GlyphArrangement glyphs;
-    };
-    std::unordered_map<const MSample*, NameLayout> nameLayouts;
+    MapZoneLayer layer;
+    // The mapping check of the layer's zones.
+    GroupMappingCheck check;
+    const MGroup* checkedGroup = nullptr;
+    juce::uint64 checkedVersion = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CMapping)
 };

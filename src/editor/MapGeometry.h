@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/SampleParams.h"
+
 // The rules of the map view without a GUI: where a zone is drawn, which key
 // and velocity lie under a point, which handle of a zone a point grabs, and
 // how drags and arrow keys change a zone. The plane is 128 keys across by
@@ -12,6 +14,11 @@ struct Zone
     int keyLow = 0, keyHigh = 127, velocityHigh = 127, velocityLow = 0;
     bool operator==(const Zone&) const = default;
 };
+
+inline Zone zoneOf(const SampleParams& p)
+{
+    return { p.keyLow, p.keyHigh, p.velocityHigh, p.velocityLow };
+}
 
 struct Rect
 {

@@ -18,6 +18,28 @@ juce::Rectangle<int> toRectangle(const MapGeometry::Rect& r)
     return { r.x, r.y, r.w, r.h };
 }
 
+// Makes everything done for each of several zones one undo step, unless a
+// gesture (a drag) already runs.
+class OneStep
+{
+public:
+    OneStep(CDocumentEdits& e, const juce::String& name) : edits(e), own(!e.isInGesture())
+    {
+        if (own)
+            edits.beginGesture(name);
+    }
+    ~OneStep()
+    {
+        if (own)
+            edits.endGesture();
+    }
+    OneStep(const OneStep&) = delete;
+    OneStep& operator=(const OneStep&) = delete;
+
+private:
+    CDocumentEdits& edits;
+    const bool own;
+};
 } // namespace
 
 CMapping::CMapping(MInstrument& instrumentToShow, CUIListener& listenerToCall, CDocumentEdits& documentEdits)
@@ -334,15 +356,11 @@ void CMapping::nudgeSelection(int keySteps, int velocitySteps)
     const MGroup* group = instrument.currentGroup;
     if (group == nullptr || group->selectedSamples.empty())
         return;
-    // All zones of one key press are one step.
-    const bool ownGesture = !edits.isInGesture();
-    if (ownGesture)
-        edits.beginGesture("Nudge Zones");
+    const OneStep step(edits, "Nudge Zones");
     const auto selection = group->selectedSamples;
     for (MSample* sample : selection)
-        setZone(*sample, MapGeometry::nudged(MapGeometry::zoneOf(sample->params), keySteps, velocitySteps), "Nudge Zones");
-    if (ownGesture)
-        edits.endGesture();
+        setZone(*sample, MapGeometry::nudged(MapGeometry::zoneOf(sample->params), keySteps, velocitySteps),
+                "Nudge Zones");
 }
 
 void CMapping::deleteSelectionAfterAsking()
@@ -354,14 +372,10 @@ void CMapping::deleteSelectionAfterAsking()
     if (group == nullptr || group->selectedSamples.empty())
         return;
     // One confirmation, one undo step for all of them.
-    const bool ownGesture = !edits.isInGesture();
-    if (ownGesture)
-        edits.beginGesture("Delete Samples");
+    const OneStep step(edits, "Delete Samples");
     const auto selection = group->selectedSamples;
     for (MSample* sample : selection)
         listener.deleteSample(sample, false);
-    if (ownGesture)
-        edits.endGesture();
 }
 
 bool CMapping::keyPressed(const juce::KeyPress& key)

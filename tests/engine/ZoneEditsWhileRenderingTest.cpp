@@ -1,4 +1,5 @@
 #include "support/EngineTestKit.h"
+#include "support/PlayingEngine.h"
 
 #include "engine/MVoice.h"
 #include "model/DocumentEdit.h"
@@ -6,9 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstring>
-#include <thread>
 
 using namespace engine_test;
 
@@ -62,31 +61,7 @@ TEST(ZoneEditsWhileRendering, MovedResizedAndDeletedZonesNeverLeaveAVoiceOnARemo
     setup.keyHigh = 63;
     addSample(*instrument, group, sine(3000, 441.0), setup);
 
-    std::atomic<bool> running { true };
-    std::atomic<int> blocks { 0 };
-    std::thread audio(
-        [&]
-        {
-            std::vector<float> left(128), right(128);
-            float* out[2] = { left.data(), right.data() };
-            while (running.load())
-            {
-                instrument->render(out, 2, 128);
-                blocks.fetch_add(1);
-            }
-        });
-    std::thread midi(
-        [&]
-        {
-            int key = 10;
-            while (running.load())
-            {
-                instrument->pushEvent(0x90, 0, static_cast<uint8_t>(key), 100);
-                instrument->pushEvent(0x80, 0, static_cast<uint8_t>((key + 60) % 120), 0);
-                key = key >= 119 ? 10 : key + 1;
-                std::this_thread::yield();
-            }
-        });
+    PlayingEngine playing(*instrument, 10, 119, 60, 120);
 
     for (int round = 0; round < 200; ++round)
     {
@@ -125,9 +100,7 @@ TEST(ZoneEditsWhileRendering, MovedResizedAndDeletedZonesNeverLeaveAVoiceOnARemo
         expectVoicesOnLiveSamples(*instrument, zone);
         remove.reset(); // the history forgets it: the sample is freed
     }
-    running.store(false);
-    audio.join();
-    midi.join();
-    EXPECT_GT(blocks.load(), 0);
+    playing.stop();
+    EXPECT_GT(playing.renderedBlocks(), 0);
     EXPECT_EQ(group.samples.size(), 1u);
 }

@@ -14,7 +14,7 @@ protected:
         table().setBounds(10, 88, 1000, 500);
     }
 
-    CTableModel& model() { return *dynamic_cast<CTableModel*>(table().getTableListBoxModel()); }
+    CTableModel& model() { return *dynamic_cast<CTableModel*>(table().getModel()); }
 
     template <typename T> T* editor(int row, int column)
     {

@@ -1,5 +1,4 @@
 #include "support/EngineTestKit.h"
-#include "support/PlayingEngine.h"
 
 #include "engine/SharedWords.h"
 
@@ -115,7 +114,31 @@ TEST(StructureEdit, EditsWhileRenderingAndReceivingMidi)
     setup.releaseMs = 5.0f;
     addSample(*instrument, group, sine(2000, 441.0), setup);
 
-    PlayingEngine playing(*instrument, 30, 100, 90, 100);
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::thread audio(
+        [&]
+        {
+            std::vector<float> left(128), right(128);
+            float* out[2] = { left.data(), right.data() };
+            while (running.load())
+            {
+                instrument->render(out, 2, 128);
+                blocks.fetch_add(1);
+            }
+        });
+    std::thread midi(
+        [&]
+        {
+            int key = 30;
+            while (running.load())
+            {
+                instrument->pushEvent(0x90, 0, static_cast<uint8_t>(key), 100);
+                instrument->pushEvent(0x80, 0, static_cast<uint8_t>((key + 90) % 100), 0);
+                key = key >= 100 ? 30 : key + 1;
+                std::this_thread::yield();
+            }
+        });
 
     for (int round = 0; round < 300; ++round)
     {
@@ -138,8 +161,10 @@ TEST(StructureEdit, EditsWhileRenderingAndReceivingMidi)
         if (round % 50 == 0)
             instrument->createVoices();
     }
-    playing.stop();
-    EXPECT_GT(playing.renderedBlocks(), 0);
+    running.store(false);
+    audio.join();
+    midi.join();
+    EXPECT_GT(blocks.load(), 0);
     EXPECT_EQ(instrument->groups.size(), 1u);
     EXPECT_EQ(group.samples.size(), 1u);
 }

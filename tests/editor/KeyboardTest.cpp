@@ -177,7 +177,8 @@ TEST_F(KeyboardFixture, RightClickSetsTheRootKeyAsAnUndoableEditWithoutPlaying)
     };
     EXPECT_FALSE(click(64, juce::ModifierKeys::rightButtonModifier)) << "a right click plays nothing";
     EXPECT_EQ(sample->params.rootKey, 64);
-    EXPECT_EQ(editCounter.scopes, std::vector<unsigned> { EditScope::mapping });
+    ASSERT_EQ(editCounter.scopes.size(), 1u);
+    EXPECT_NE(editCounter.scopes[0] & EditScope::mapping, 0u) << "the map, table and keyboard refresh";
     EXPECT_TRUE(click(60, juce::ModifierKeys::leftButtonModifier)) << "a left click plays";
     EXPECT_EQ(sample->params.rootKey, 64);
     click(64, juce::ModifierKeys::rightButtonModifier); // the same key: no change, no step

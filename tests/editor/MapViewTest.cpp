@@ -35,14 +35,20 @@ TEST_F(MapViewTest, KeysAndZonesLieOnTheGridOfA1280PixelMap)
     EXPECT_TRUE(looksLike(mapPixel(605, 500), over(CMapping::zoneFill)));
     EXPECT_TRUE(looksLike(mapPixel(598, 500), juce::Colour(CMapping::backgroundColour)));
 
-    // A click at x 645 is key 64: the upper zone, through the X server as a user clicks.
-    x.press(map(), { 645, 100 }, 1);
+    // A click at x 645 is key 64: the upper zone.
+    clickOnMap({ 645, 100 });
+    EXPECT_EQ(group().selectedSamples, std::vector<MSample*> { upper });
+    // Through the X server, as a user clicks.
+    clickOnMap({ 500, 500 });
+    ASSERT_TRUE(group().selectedSamples.empty());
+    x.press(map(), { 680, 100 }, 1);
     x.release(1);
     ASSERT_TRUE(XInput::waitUntil([&] { return group().selectedSamples == std::vector<MSample*> { upper }; }));
     EXPECT_TRUE(looksLike(mapPixel(675, 100), over(CMapping::selectedZoneFill)));
     EXPECT_TRUE(looksLike(mapPixel(641, 100), juce::Colour(CMapping::selectedZoneOutline)));
-    // Key 63 is the lower zone; the upper zone's lower half is empty.
-    clickOnMap({ 639, 100 });
+    // Key 63 is the lower zone (x 639 would grab the selected zone's left edge);
+    // the upper zone's lower half is empty.
+    clickOnMap({ 635, 100 });
     EXPECT_EQ(group().selectedSamples, std::vector<MSample*> { lower });
     clickOnMap({ 645, 500 });
     EXPECT_TRUE(group().selectedSamples.empty());
@@ -296,7 +302,8 @@ TEST_F(MapViewTest, TheContextMenuShowsOverlapsAndHolesOverTheMap)
     EXPECT_EQ(mapPixel(clean.x, clean.y), before[2]) << "a zone alone is drawn as always";
 
     // The menu shows the check as ticked and takes it off again.
-    juce::PopupMenu::MenuItemIterator it(map().contextMenu());
+    const auto menu = map().contextMenu();
+    juce::PopupMenu::MenuItemIterator it(menu);
     ASSERT_TRUE(it.next());
     EXPECT_EQ(it.getItem().text, "Show Overlaps and Holes");
     EXPECT_TRUE(it.getItem().isTicked);

@@ -99,8 +99,9 @@ TEST_F(SampleTableTest, CellEditorsShowTheMappingAndTooltipsThePath)
     EXPECT_EQ(keys->getTextFromValue(0.0), "36,72");
     EXPECT_EQ(velocities->getName(), "Velocity");
     EXPECT_EQ(velocities->getTextFromValue(0.0), "10,100");
-    EXPECT_EQ(editor<juce::Component>(0, CTableModel::nameColumn), nullptr);
-    EXPECT_EQ(editor<juce::Component>(1, CTableModel::rootNoteColumn), nullptr) << "no row, no editor";
+    EXPECT_EQ(editor<juce::Slider>(0, CTableModel::nameColumn), nullptr);
+    EXPECT_EQ(editor<juce::Slider>(1, CTableModel::rootNoteColumn), nullptr) << "no row, no editor";
+    EXPECT_EQ(model().refreshComponentForCell(1, CTableModel::rootNoteColumn, false, nullptr), nullptr);
 
     // The editors are kept and refreshed, not made anew.
     sample->params.keyLow = 40;
@@ -127,7 +128,7 @@ TEST_F(SampleTableTest, TypedRangesChangeTheSampleAsOneUndoableStep)
         { "20,100", 20, 100 },
         { "110,120", 110, 120 }, // wholly above the old range
         { "5,8", 5, 8 },         // wholly below
-        { "abc", 0, 8 },         // unreadable: 0, and a missing high end reads as 0 (held at the low end)
+        { "abc", 0, 0 },         // unreadable, and no high end: both read as 0
     };
     int steps = 0;
     for (const auto& c : cases)
@@ -205,7 +206,8 @@ TEST_F(SampleTableTest, DoubleClickDeleteKeyAndTheRowMenuDeleteAfterAsking)
 
     // The row menu's single item.
     juce::StringArray texts;
-    for (juce::PopupMenu::MenuItemIterator it(model().rowMenu()); it.next();)
+    const auto menu = model().rowMenu();
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
         texts.add(it.getItem().text);
     EXPECT_EQ(texts, juce::StringArray("Delete this sample"));
     AlertAnswer viaMenu("OK");

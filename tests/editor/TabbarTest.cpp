@@ -97,9 +97,15 @@ TEST_F(TabbarTest, TheTabMenuSelectsAndDeselectsTheGroupAndShowsItInTheTabColour
     EXPECT_EQ(tabs.getTabBackgroundColour(1), juce::Colour(CTabbar::inactiveColour));
 
     // The menu of an inactive group offers "Select".
-    juce::StringArray texts;
-    for (juce::PopupMenu::MenuItemIterator it(tabs.tabMenu(1, "Second")); it.next();)
-        texts.add(it.getItem().text);
+    const auto menuTexts = [&]
+    {
+        juce::StringArray texts;
+        const auto menu = tabs.tabMenu(1, "Second");
+        for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+            texts.add(it.getItem().text);
+        return texts;
+    };
+    auto texts = menuTexts();
     EXPECT_EQ(texts, juce::StringArray("Second", "Select", "Delete", "Move Forward", "Move Backward"));
 
     // A right click on the tab, then "Select", as a user chooses it.
@@ -112,10 +118,7 @@ TEST_F(TabbarTest, TheTabMenuSelectsAndDeselectsTheGroupAndShowsItInTheTabColour
                                   { return tabs.getTabBackgroundColour(1) == juce::Colour(CTabbar::activeColour); }));
     keepScreenshot(tabs, "tabs-selected");
 
-    texts.clear();
-    for (juce::PopupMenu::MenuItemIterator it(tabs.tabMenu(1, "Second")); it.next();)
-        texts.add(it.getItem().text);
-    EXPECT_EQ(texts[1], "Deselect");
+    EXPECT_EQ(menuTexts()[1], "Deselect");
     tabs.tabMenuChosen(1, CTabbar::toggleActiveItem);
     EXPECT_FALSE(instrument().isActive(second));
     EXPECT_TRUE(XInput::waitUntil([&]

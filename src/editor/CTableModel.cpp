@@ -188,10 +188,15 @@ void CTableModel::selectedRowsChanged(int row)
 {
     if (row == lastRow)
         return;
-    if (MSample* sample = sampleAt(row))
-        instrument.currentGroup->selectedSamples = { sample };
-    listener.selectionChanged(true);
     lastRow = row;
+    // The table also follows selections made elsewhere (the map, an edit);
+    // only a choice that changes the selection is reported.
+    MSample* sample = sampleAt(row);
+    auto& selection = instrument.currentGroup->selectedSamples;
+    if (sample == nullptr || (selection.size() == 1 && selection.front() == sample))
+        return;
+    selection = { sample };
+    listener.selectionChanged(true);
 }
 
 void CTableModel::listWasScrolled()

@@ -65,18 +65,13 @@ double now()
     return juce::Time::getMillisecondCounterHiRes();
 }
 
-// The window's pending repaints, drawn now as the message loop would.
-void repaintNow(juce::Component& component)
+// The component painted as its window would paint it, into an image.
+double paintTime(juce::Component& component)
 {
-    if (auto* peer = component.getPeer())
-        peer->performAnyPendingRepaintsNow();
-}
-
-double paintWholeMap(CMapping& map)
-{
-    map.repaint();
+    juce::Image image(juce::Image::ARGB, std::max(1, component.getWidth()), std::max(1, component.getHeight()), true);
+    juce::Graphics g(image);
     const double start = now();
-    repaintNow(map);
+    component.paintEntireComponent(g, true);
     return now() - start;
 }
 } // namespace
@@ -101,23 +96,34 @@ int main(int argc, char** argv)
     juce::MessageManager::getInstance()->runDispatchLoopUntil(300);
     std::printf("%d zones, map %d x %d\n", zoneCount, map.getWidth(), map.getHeight());
 
-    paintWholeMap(map); // names laid out once
-    Times whole, checked, drag, scroll;
+    paintTime(map);
+    Times whole, redrawn, checked, drag, scroll;
     for (int i = 0; i < runs; ++i)
-        whole.add(paintWholeMap(map));
+        whole.add(paintTime(map));
+    // Every zone changes its look (all selected, then none): all drawn again.
+    auto& group = *main.getInstrument().groups.front();
+    for (int i = 0; i < runs; ++i)
+    {
+        if (i % 2 == 0)
+            for (const auto& sample : group.samples)
+                group.selectedSamples.push_back(sample.get());
+        else
+            group.selectedSamples.clear();
+        redrawn.add(paintTime(map));
+    }
+    group.selectedSamples.clear();
     map.setShowsMappingCheck(true);
     for (int i = 0; i < runs; ++i)
-        checked.add(paintWholeMap(map));
+        checked.add(paintTime(map));
     map.setShowsMappingCheck(false);
 
     // A zone dragged across the map: each mouse step is one edit and one repaint.
-    auto& group = *main.getInstrument().groups.front();
     MSample* dragged = group.samples[group.samples.size() / 2].get();
     group.selectedSamples = { dragged };
-    paintWholeMap(map);
+    paintTime(map);
     const auto zone = map.zoneBounds(*dragged);
     const juce::Point<float> press = zone.getCentre().toFloat();
-    auto& mouse = juce::Desktop::getInstance().getMainMouseSource();
+    auto mouse = juce::Desktop::getInstance().getMainMouseSource();
     const auto event = [&](juce::Point<float> at)
     {
         return juce::MouseEvent(mouse, at, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f,
@@ -130,8 +136,8 @@ int main(int argc, char** argv)
         const auto at = press + juce::Point<float>((float)step * 7.0f, (float)(step % 5) * 3.0f);
         const double start = now();
         map.mouseDrag(event(at));
-        repaintNow(map);
-        drag.add(now() - start);
+        const double edited = now() - start;
+        drag.add(edited + paintTime(map));
     }
     map.mouseUp(event(press));
 
@@ -143,12 +149,14 @@ int main(int argc, char** argv)
     {
         const double start = now();
         table.getVerticalScrollBar().setCurrentRangeStart(row * table.getRowHeight());
-        repaintNow(table);
-        scroll.add(now() - start);
+        const double scrolled = now() - start;
+        scroll.add(scrolled + paintTime(table));
     }
 
     std::printf("whole map:                 median %.2f ms, worst %.2f ms (target < 10 ms)\n", whole.median(),
                 whole.worst());
+    std::printf("whole map, every zone drawn again: median %.2f ms, worst %.2f ms\n", redrawn.median(),
+                redrawn.worst());
     std::printf("whole map, mapping check:  median %.2f ms, worst %.2f ms\n", checked.median(), checked.worst());
     std::printf("zone drag step (edit + repaint): median %.2f ms, worst %.2f ms\n", drag.median(), drag.worst());
     std::printf("table scroll step:         median %.2f ms, worst %.2f ms over %d rows\n", scroll.median(),

@@ -79,6 +79,9 @@ juce::RectangleList<int> MapZoneLayer::changedAreas(const MGroup* group, juce::R
             if (key >= 0)
                 areas.add(keyColumn(view, key));
     areas.clipTo(view.withZeroOrigin());
+    // Drawing through a clip of many pieces costs more than drawing it all.
+    if (areas.getNumRectangles() > 32)
+        return juce::RectangleList<int>(view.withZeroOrigin());
     return areas;
 }
 
@@ -99,8 +102,8 @@ const juce::Image& MapZoneLayer::update(const MGroup* group, juce::Rectangle<int
     shownHoverKey = hoverKey;
     shown = shownNow(group);
     ++changes;
-    if (nameLayouts.size() > 2 * shown.size() + 64)
-        nameLayouts.clear();
+    if (names.size() > 2 * shown.size() + 64)
+        names.clear();
     return image;
 }
 
@@ -155,18 +158,30 @@ void MapZoneLayer::drawName(juce::Graphics& g, const MSample& sample, const std:
                             juce::Rectangle<int> zone)
 {
     // Laid out along the zone's height, then turned to read upwards from the
-    // zone's bottom-left corner. Laying out is dear too, so it is kept.
-    auto& layout = nameLayouts[&sample];
-    if (layout.path != path || layout.width != zone.getWidth() || layout.height != zone.getHeight())
+    // zone's bottom-left corner. Turned text is drawn glyph outline by glyph
+    // outline, so each name is drawn once into a small picture of its own,
+    // which is then copied.
+    auto& name = names[&sample];
+    if (name.path != path || name.width != zone.getWidth() || name.height != zone.getHeight())
     {
-        layout.path = path;
-        layout.width = zone.getWidth();
-        layout.height = zone.getHeight();
-        layout.glyphs.clear();
-        layout.glyphs.addFittedText(juce::Font(14.0f), sampleFileName(sample), 2.0f, 0.0f,
-                                    (float)(zone.getHeight() - 5), (float)zone.getWidth(), juce::Justification(42), 2);
+        name.path = path;
+        name.width = zone.getWidth();
+        name.height = zone.getHeight();
+        juce::GlyphArrangement glyphs;
+        glyphs.addFittedText(juce::Font(14.0f), sampleFileName(sample), 2.0f, 0.0f, (float)(zone.getHeight() - 5),
+                             (float)zone.getWidth(), juce::Justification(42), 2);
+        const auto turn = juce::AffineTransform::rotation(-juce::MathConstants<float>::halfPi);
+        const auto area = glyphs.getBoundingBox(0, -1, true).transformedBy(turn).getSmallestIntegerContainer().expanded(1);
+        name.offset = area.getPosition();
+        name.picture = area.isEmpty() ? juce::Image()
+                                      : juce::Image(juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+        if (name.picture.isValid())
+        {
+            juce::Graphics pg(name.picture);
+            pg.setColour(colours.name);
+            glyphs.draw(pg, turn.translated((float)-area.getX(), (float)-area.getY()));
+        }
     }
-    g.setColour(colours.name);
-    layout.glyphs.draw(g, juce::AffineTransform::rotation(-juce::MathConstants<float>::halfPi)
-                              .translated((float)zone.getX(), (float)zone.getBottom()));
+    if (name.picture.isValid())
+        g.drawImageAt(name.picture, zone.getX() + name.offset.x, zone.getBottom() + name.offset.y);
 }

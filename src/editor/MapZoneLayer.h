@@ -54,11 +54,13 @@ private:
     std::vector<Shown> shown;
     juce::uint64 changes = 0;
 
-    struct NameLayout
+    // A zone's name, drawn for the zone's size.
+    struct NamePicture
     {
         std::string path;
         int width = 0, height = 0;
-        juce::GlyphArrangement glyphs;
+        juce::Image picture;
+        juce::Point<int> offset; // from the zone's bottom-left corner
     };
-    std::unordered_map<const MSample*, NameLayout> nameLayouts;
+    std::unordered_map<const MSample*, NamePicture> names;
 };

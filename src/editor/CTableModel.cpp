@@ -13,6 +13,14 @@ const juce::Identifier rowProperty("row");
 const char* const noteName = "Note";
 const char* const rangeName = "Range";
 const char* const velocityName = "Velocity";
+
+// The rows are light whatever the look's scheme: the text boxes are dark on white.
+void showTextDarkOnWhite(juce::Slider& slider)
+{
+    slider.setColour(juce::Slider::textBoxTextColourId, juce::Colours::black);
+    slider.setColour(juce::Slider::textBoxBackgroundColourId, juce::Colours::white);
+    slider.setColour(juce::Slider::textBoxOutlineColourId, juce::Colour(0x33000000));
+}
 } // namespace
 
 CTableModel::CTableModel(MInstrument& instrumentToShow, CUIListener& listenerToCall, CDocumentEdits& documentEdits)
@@ -107,6 +115,7 @@ juce::Component* CTableModel::editorFor(int row, int column, juce::Component* ex
             slider->setVelocityBasedMode(true);
             slider->setTextBoxStyle(juce::Slider::TextBoxRight, false, 30, 20);
             slider->setColour(juce::Slider::thumbColourId, juce::Colour(rootNoteThumbColour));
+            showTextDarkOnWhite(*slider);
             slider->addListener(this);
         }
         slider->getProperties().set(rowProperty, row);
@@ -120,6 +129,7 @@ juce::Component* CTableModel::editorFor(int row, int column, juce::Component* ex
     {
         delete existing;
         slider = new CRangeSlider(name);
+        showTextDarkOnWhite(*slider);
         slider->addListener(this);
     }
     slider->getProperties().set(rowProperty, row);

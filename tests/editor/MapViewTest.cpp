@@ -160,7 +160,9 @@ TEST_F(MapViewTest, ArrowKeysNudgeEverySelectedZoneAsOneStep)
 
     // A real key press, with the map focused.
     group().selectedSamples = { b };
+    window->toFront(true);
     map().grabKeyboardFocus();
+    ASSERT_TRUE(XInput::waitUntil([&] { return map().hasKeyboardFocus(false) && window->isActiveWindow(); }));
     x.key(XK_Right, true);
     x.key(XK_Right, false);
     EXPECT_TRUE(XInput::waitUntil([&] { return zoneOf(*b) == Zone { 51, 61, 20, 40 }; }));

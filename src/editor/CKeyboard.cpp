@@ -1,11 +1,14 @@
 #include "editor/CKeyboard.h"
 
+#include "editor/CDocumentEdits.h"
 #include "editor/CUIListener.h"
 #include "model/MInstrument.h"
+#include "params/description/ParameterEffect.h"
 
-CKeyboard::CKeyboard(juce::MidiKeyboardState& state, MInstrument& instrumentToShow, CUIListener& listenerToCall)
+CKeyboard::CKeyboard(juce::MidiKeyboardState& state, MInstrument& instrumentToShow, CUIListener& listenerToCall,
+                     CDocumentEdits& documentEdits)
     : juce::MidiKeyboardComponent(state, juce::MidiKeyboardComponent::horizontalKeyboard), instrument(instrumentToShow),
-      listener(listenerToCall)
+      listener(listenerToCall), edits(documentEdits)
 {
     setScrollButtonsVisible(false);
 
@@ -76,10 +79,8 @@ bool CKeyboard::mouseDownOnKey(int note, const juce::MouseEvent& event)
     // A right click moves the root key of the one selected sample and never
     // plays a note.
     if (MSample* sample = singleSelection())
-    {
-        sample->params.rootKey = note;
-        listener.samplesChanged(true);
-    }
+        edits.changeSample(
+            *sample, [note](SampleParams& p) { p.rootKey = note; }, ParameterEffect::mapping, "Change Root Note");
     return false;
 }
 

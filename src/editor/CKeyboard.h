@@ -6,6 +6,7 @@
 
 class MInstrument;
 class MSample;
+class CDocumentEdits;
 class CUIListener;
 
 // The on-screen keyboard under the map view: 128 keys on the map's columns
@@ -16,7 +17,7 @@ class CUIListener;
 class CKeyboard : public juce::MidiKeyboardComponent
 {
 public:
-    CKeyboard(juce::MidiKeyboardState& state, MInstrument& instrument, CUIListener& listener);
+    CKeyboard(juce::MidiKeyboardState& state, MInstrument& instrument, CUIListener& listener, CDocumentEdits& edits);
 
     static constexpr juce::uint32 rootKeyColour = 0xFFFF0000;
     static constexpr juce::uint32 rangeWhiteColour = 0xFF87CEEB;
@@ -38,4 +39,5 @@ private:
 
     MInstrument& instrument;
     CUIListener& listener;
+    CDocumentEdits& edits;
 };

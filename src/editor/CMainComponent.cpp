@@ -72,13 +72,13 @@ CMainComponent::CMainComponent(CMainWindow& window, DeviceFailures deviceFailure
 
     // 8.
     const bool showMap = appSettings->getBoolValue(AppSettings::Keys::mapView, false);
-    mapView = std::make_unique<CMapping>(instrument, *this);
+    mapView = std::make_unique<CMapping>(instrument, *this, *documentEdits);
     addChildComponent(*mapView);
     mapView->setVisible(showMap);
 
     // 9.
     keyboardState.addListener(this);
-    keyboard = std::make_unique<CKeyboard>(keyboardState, instrument, *this);
+    keyboard = std::make_unique<CKeyboard>(keyboardState, instrument, *this, *documentEdits);
     addAndMakeVisible(*keyboard);
     parameterPanel = std::make_unique<juce::PropertyPanel>();
     addAndMakeVisible(*parameterPanel);
@@ -88,13 +88,14 @@ CMainComponent::CMainComponent(CMainWindow& window, DeviceFailures deviceFailure
     loadingOverlay = std::make_unique<CLoadingComponent>();
 
     // 11.
-    tableModel = std::make_unique<CTableModel>(instrument, *this);
+    tableModel = std::make_unique<CTableModel>(instrument, *this, *documentEdits);
     sampleTable = std::make_unique<juce::TableListBox>("samples", tableModel.get());
+    tableModel->setUpTable(*sampleTable);
     addChildComponent(*sampleTable);
     sampleTable->setVisible(!showMap);
 
     // 12.
-    tabbar = std::make_unique<CTabbar>(instrument, *this);
+    tabbar = std::make_unique<CTabbar>(instrument, *this, *documentEdits);
     addAndMakeVisible(*tabbar);
 
     // 13.

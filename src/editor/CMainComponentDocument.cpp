@@ -339,7 +339,7 @@ void CMainComponent::documentEdited(unsigned scope)
         sampleTable->updateContent();
         selectTableRowOfSelection();
         sampleTable->repaint();
-        mapView->repaint();
+        mapView->zonesChanged(); // only where zones changed: a drag repaints what moved
         keyboard->repaint();
     }
     if ((scope & EditScope::playerLook) != 0 && guiEditor != nullptr)

@@ -1,3 +1,4 @@
+#include "editor/CDocumentEdits.h"
 #include "editor/CKeyboard.h"
 #include "editor/CUIListener.h"
 #include "support/EngineTestKit.h"
@@ -23,6 +24,12 @@ struct RecordingListener : public CUIListener
     std::vector<bool> remaps;
 };
 
+struct EditCounter : public CDocumentEdits::Listener
+{
+    void documentEdited(unsigned scope) override { scopes.push_back(scope); }
+    std::vector<unsigned> scopes;
+};
+
 // A keyboard on its own, over an instrument with one sample mapped to keys
 // 48..59 with root 52.
 struct KeyboardFixture : public ::testing::Test
@@ -35,7 +42,8 @@ struct KeyboardFixture : public ::testing::Test
         setup.keyHigh = 59;
         setup.rootKey = 52;
         sample = addSample(*instrument, *instrument->groups.front(), sine(1000, 440.0), setup);
-        keyboard = std::make_unique<CKeyboard>(state, *instrument, listener);
+        edits = std::make_unique<CDocumentEdits>(*instrument, editCounter);
+        keyboard = std::make_unique<CKeyboard>(state, *instrument, listener, *edits);
         keyboard->setSize(1280, 60);
     }
 
@@ -54,6 +62,8 @@ struct KeyboardFixture : public ::testing::Test
     MSample* sample = nullptr;
     juce::MidiKeyboardState state;
     RecordingListener listener;
+    EditCounter editCounter;
+    std::unique_ptr<CDocumentEdits> edits;
     std::unique_ptr<CKeyboard> keyboard;
 };
 } // namespace
@@ -153,4 +163,31 @@ TEST_F(KeyboardFixture, PressedKeyShowsTheKeyDownColourOverTheSelection)
     EXPECT_NE(down.toString(), juce::Colour(CKeyboard::rootKeyColour).toString());
     const auto overlay = keyboard->findColour(juce::MidiKeyboardComponent::keyDownOverlayColourId);
     EXPECT_EQ(down.toString(), juce::Colours::white.overlaidWith(overlay).toString());
+}
+
+TEST_F(KeyboardFixture, RightClickSetsTheRootKeyAsAnUndoableEditWithoutPlaying)
+{
+    const auto click = [&](int note, juce::ModifierKeys::Flags button)
+    {
+        const auto at = whiteKeyPoint(note).toFloat();
+        const auto time = juce::Time::getCurrentTime();
+        const juce::MouseEvent e(juce::Desktop::getInstance().getMainMouseSource(), at, juce::ModifierKeys(button),
+                                 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, keyboard.get(), keyboard.get(), time, at, time, 1, false);
+        return keyboard->mouseDownOnKey(note, e);
+    };
+    EXPECT_FALSE(click(64, juce::ModifierKeys::rightButtonModifier)) << "a right click plays nothing";
+    EXPECT_EQ(sample->params.rootKey, 64);
+    ASSERT_EQ(editCounter.scopes.size(), 1u);
+    EXPECT_NE(editCounter.scopes[0] & EditScope::mapping, 0u) << "the map, table and keyboard refresh";
+    EXPECT_TRUE(click(60, juce::ModifierKeys::leftButtonModifier)) << "a left click plays";
+    EXPECT_EQ(sample->params.rootKey, 64);
+    click(64, juce::ModifierKeys::rightButtonModifier); // the same key: no change, no step
+    ASSERT_TRUE(edits->undo());
+    EXPECT_EQ(sample->params.rootKey, 52);
+    EXPECT_FALSE(edits->canUndo());
+
+    instrument->groups.front()->selectedSamples.clear();
+    click(70, juce::ModifierKeys::rightButtonModifier);
+    EXPECT_EQ(sample->params.rootKey, 52) << "no selected sample, nothing to change";
+    EXPECT_TRUE(listener.remaps.empty()) << "the edit path refreshes, not the listener";
 }

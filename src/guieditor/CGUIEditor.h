@@ -8,6 +8,7 @@
 
 class CDocumentEdits;
 class MInstrument;
+struct PlayerLook;
 
 // The Player GUI Editor: the instrument's player panel at its real size under
 // the transparent editing overlay, and the property panel of the panel and

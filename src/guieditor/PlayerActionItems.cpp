@@ -110,8 +110,10 @@ void addPlayerActionItems(juce::ComboBox& box, const juce::Component& control)
         addItems(box, kKnobParameters, kKnobHeadings);
         box.addSectionHeading("MIDI CC");
         for (int n = 0; n < 128; ++n)
-            box.addItem("MIDI CC#" + juce::String(n) + " " + juce::MidiMessage::getControllerName(n),
-                        kFirstControllerId + n);
+        {
+            const char* name = juce::MidiMessage::getControllerName(n); // null for unnamed controllers
+            box.addItem("MIDI CC#" + juce::String(n) + " " + (name != nullptr ? name : ""), kFirstControllerId + n);
+        }
     }
     else if (dynamic_cast<const juce::ComboBox*>(&control) != nullptr)
         addItems(box, kComboParameters, kComboHeadings);

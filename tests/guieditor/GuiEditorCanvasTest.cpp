@@ -78,7 +78,9 @@ TEST_F(GuiEditorCanvasTest, AddComponentMenuAddsEachControlTypeAtTheClick)
         // Recorded in the instrument's layout text as the front-most control.
         EXPECT_TRUE(edits->canUndo());
         if (c.storedAs != nullptr)
+        {
             EXPECT_EQ(storedControlNames().back(), c.storedAs);
+        }
         x += 45;
     }
     // The meter is held full and shows output channel 1.
@@ -178,7 +180,7 @@ TEST_F(GuiEditorCanvasTest, DraggingMovesAndResizesWithoutLimitsAsOneUndoStepEac
         { { 115, 140 }, { 135, 140 }, { 75, 123, 60, 40 } }, // right edge
         { { 90, 123 }, { 90, 113 }, { 75, 113, 40, 50 } },   // top edge
         { { 90, 163 }, { 90, 173 }, { 75, 123, 40, 50 } },   // bottom edge
-        { { 90, 140 }, { -200, -300 }, { -215, -283, 40, 40 } }, // off the panel: no clamping
+        { { 90, 140 }, { -200, -300 }, { -215, -317, 40, 40 } }, // off the panel: no clamping
     };
     for (const auto& c : cases)
     {

@@ -88,7 +88,12 @@ protected:
         return [text](juce::Component& menu)
         {
             auto* item = findTitled(menu, text);
-            ASSERT_NE(item, nullptr) << "no menu item " << text;
+            if (item == nullptr)
+            {
+                ADD_FAILURE() << "no menu item " << text << " in " << itemTexts(menu).joinIntoString("|");
+                juce::PopupMenu::dismissAllActiveMenus();
+                return;
+            }
             item->getAccessibilityHandler()->getActions().invoke(juce::AccessibilityActionType::press);
         };
     }

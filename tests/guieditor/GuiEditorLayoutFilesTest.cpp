@@ -27,11 +27,15 @@ protected:
 TEST_F(GuiEditorLayoutFilesTest, ExportedLayoutImportsAndExportsAgainByteIdentical)
 {
     ASSERT_NE(addFromMenu("Label", { 10, 10 }), nullptr);
-    rowOf<juce::TextPropertyComponent>("title")->setText("Grüße");
+    rowOf<juce::TextPropertyComponent>("title")->setText(juce::String::fromUTF8("Grüße"));
     overlay().select(nullptr);
     auto* knob = addFromMenu("Custom Knob", { 100, 10 });
     ASSERT_NE(knob, nullptr);
-    ASSERT_TRUE(rowOf<CImageProperty>("image")->chooseImage(writePng("strip.png", 32, 96)));
+    const auto stripFile = writePng("strip.png", 32, 96);
+    ASSERT_TRUE(rowOf<CImageProperty>("image")->chooseImage(stripFile));
+    // As after reopening the project: controls read back hold every property
+    // a written layout gives them, so from now on the text is stable.
+    editor->reloadLayout();
 
     ASSERT_TRUE(xmlRow().exportTo(file("first.xml")));
     const auto first = TempFolder::read(files.native("first.xml"));
@@ -42,7 +46,7 @@ TEST_F(GuiEditorLayoutFilesTest, ExportedLayoutImportsAndExportsAgainByteIdentic
     editor->reloadLayout();
     ASSERT_TRUE(panel().controls.isEmpty());
     ASSERT_TRUE(xmlRow().importFrom(file("first.xml")));
-    EXPECT_EQ(panel().controls.size(), 15);
+    EXPECT_EQ(panel().controls.size(), 14); // the twelve of a new instrument and the two added
     EXPECT_EQ(panel().labels.getLast()->getText(), juce::String::fromUTF8("Grüße"));
     EXPECT_NE(dynamic_cast<CKnob*>(panel().knobs.getLast()), nullptr);
     EXPECT_EQ(panel().images.size(), 1);

@@ -52,16 +52,22 @@ protected:
 TEST_F(GuiEditorPropertiesTest, SectionsListTheRowsOfTheSelectedType)
 {
     const auto rowNames = [this] {
-        juce::StringArray names;
+        // Top to bottom as the panel shows them.
+        std::vector<juce::PropertyComponent*> rows;
         std::function<void(juce::Component&)> collect = [&](juce::Component& c) {
             for (auto* child : c.getChildren())
             {
                 if (auto* property = dynamic_cast<juce::PropertyComponent*>(child))
-                    names.add(property->getName());
+                    rows.push_back(property);
                 collect(*child);
             }
         };
         collect(editor->getPropertyPanel());
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](auto* a, auto* b) { return a->getScreenY() < b->getScreenY(); });
+        juce::StringArray names;
+        for (auto* property : rows)
+            names.add(property->getName());
         return names;
     };
     EXPECT_EQ(rowNames(), juce::StringArray({ "background", "size", "XML", "theme color" }));
@@ -86,13 +92,15 @@ TEST_F(GuiEditorPropertiesTest, SectionsListTheRowsOfTheSelectedType)
           { "bounds", "text color", "outline color", "button color", "arrow color", "background color", "action" } },
         { "Level Meter", { "bounds", "image", "alpha mode", "action" } },
     };
+    int x = 10;
     for (const auto& c : cases)
     {
         overlay().select(nullptr);
-        ASSERT_NE(addFromMenu(c.item, { 10, 10 }), nullptr);
+        ASSERT_NE(addFromMenu(c.item, { x, 10 }), nullptr);
+        x += 45;
         auto expected = player;
         expected.addArray(c.rows);
-        EXPECT_EQ(rowNames(), expected) << c.item;
+        EXPECT_EQ(rowNames().joinIntoString("|"), expected.joinIntoString("|")) << c.item;
         EXPECT_EQ(editor->getPropertyPanel().getSectionNames()[1], juce::String("Selected ") + c.item);
     }
 }
@@ -203,7 +211,7 @@ TEST_F(GuiEditorPropertiesTest, OptionNoteAndRangeRowsSetTheirProperties)
     rowOf<COptionProperty>("show labels")->setState(false);
     EXPECT_FALSE(keyboard->getShowLabels());
     EXPECT_EQ(storedAttribute("3"), "0");
-    rowOf<CUIRangeProperty>("range")->getSlider().setMinAndMaxValues(40.0, 80.0);
+    rowOf<CUIRangeProperty>("range")->getSlider().setMinAndMaxValues(40.0, 80.0, juce::sendNotificationSync);
     EXPECT_EQ(keyboard->getRangeStart(), 40);
     EXPECT_EQ(keyboard->getRangeEnd(), 80);
     EXPECT_EQ(storedAttribute("4"), "40,80");
@@ -276,7 +284,7 @@ TEST_F(GuiEditorPropertiesTest, ActionRowStoresIdsTextsAndTargetGroups)
     EXPECT_EQ(box.getNumItems(), 12);
     EXPECT_EQ(box.getItemText(box.indexOfItemId(102)), "Toggle group selection");
 
-    box.setSelectedId(9);
+    box.setSelectedId(9, juce::sendNotificationSync);
     EXPECT_EQ(storedAttribute("2"), "9");
     EXPECT_EQ(storedAttribute("9"), "<absent>");
 
@@ -293,7 +301,7 @@ TEST_F(GuiEditorPropertiesTest, ActionRowStoresIdsTextsAndTargetGroups)
         }
         chooseItem("Confirm")(menu);
     });
-    box.setSelectedId(102);
+    box.setSelectedId(102, juce::sendNotificationSync);
     ASSERT_TRUE(script.done());
     EXPECT_TRUE(offered.contains("Which group to control?"));
     EXPECT_TRUE(offered.contains("user selected group"));
@@ -301,14 +309,14 @@ TEST_F(GuiEditorPropertiesTest, ActionRowStoresIdsTextsAndTargetGroups)
     EXPECT_EQ(storedAttribute("2"), "102");
 
     script.then(chooseItem("user selected group"));
-    box.setSelectedId(101);
+    box.setSelectedId(101, juce::sendNotificationSync);
     ASSERT_TRUE(script.done());
     EXPECT_EQ(storedAttribute("9"), "");
     EXPECT_EQ(storedAttribute("2"), "101");
 
     // A dismissed group menu keeps the groups; the action is still taken.
     script.then([](juce::Component&) { juce::PopupMenu::dismissAllActiveMenus(); });
-    box.setSelectedId(100);
+    box.setSelectedId(100, juce::sendNotificationSync);
     ASSERT_TRUE(script.done());
     EXPECT_EQ(storedAttribute("9"), "");
     EXPECT_EQ(storedAttribute("2"), "100");

@@ -1,6 +1,7 @@
 #include "guieditor/CGUIEditor.h"
 
 #include "editor/CDocumentEdits.h"
+#include "editor/EditorColours.h"
 #include "guieditor/PropertySections.h"
 #include "model/MInstrument.h"
 #include "params/description/ParameterEffect.h"
@@ -80,6 +81,11 @@ void CGUIEditor::layOut()
     overlay.setBounds(0, 0, panel.getWidth(), panel.getHeight());
     setSize(panel.getWidth() + propertyPanelWidth, std::max(panel.getHeight(), minimumHeight));
     resized();
+}
+
+void CGUIEditor::paint(juce::Graphics& g)
+{
+    g.fillAll(EditorColours::background);
 }
 
 void CGUIEditor::resized()

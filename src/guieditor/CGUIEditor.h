@@ -45,6 +45,7 @@ public:
                           const juce::Image& image) override;
     void layoutImported(std::string layoutText) override;
 
+    void paint(juce::Graphics& g) override;
     void resized() override;
 
 private:

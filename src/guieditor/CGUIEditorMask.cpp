@@ -201,7 +201,8 @@ void CGUIEditorMask::paint(juce::Graphics& g)
     if (auto* control = selected.getComponent())
     {
         g.setColour(juce::Colour(0xff000000));
-        g.drawRoundedRectangle(control->getBounds().toFloat(), 2.0f, 1.0f);
+        // Half a pixel in, so the one-pixel line lies on whole pixels.
+        g.drawRoundedRectangle(control->getBounds().toFloat().reduced(0.5f), 2.0f, 1.0f);
     }
 }
 

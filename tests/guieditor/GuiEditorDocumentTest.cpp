@@ -15,7 +15,10 @@ protected:
     CGUIEditor* shownEditor()
     {
         mainComponent().performCommand(EditorCommands::playerGuiEditor);
-        pumpMessages();
+        // The window manager activates the new window a little later; a menu
+        // opened before that would be closed by it.
+        for (int i = 0; i < 10; ++i)
+            pumpMessages();
         auto& desktop = juce::Desktop::getInstance();
         for (int i = 0; i < desktop.getNumComponents(); ++i)
             if (auto* window = dynamic_cast<juce::ResizableWindow*>(desktop.getComponent(i));

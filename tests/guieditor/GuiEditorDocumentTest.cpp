@@ -2,6 +2,7 @@
 // over the instrument's panel, its edits saved with the project and undone
 // through the document's history.
 #include "../editor/DocumentFixture.h"
+#include "GuiEditorTestSupport.h"
 #include "editor/CDocumentEdits.h"
 #include "editor/EditorCommands.h"
 #include "guieditor/CGUIEditor.h"
@@ -32,37 +33,15 @@ protected:
     {
         auto& overlay = editor.getOverlay();
         ModalScript script;
-        script.then([](juce::Component& menu) {
-            for (auto* child : menu.getChildren())
-                if (auto* handler = child->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == "Button")
-                    handler->getActions().invoke(juce::AccessibilityActionType::press);
-        });
-        const juce::Point<float> at(20.0f, 20.0f);
-        const juce::MouseEvent press(juce::Desktop::getInstance().getMainMouseSource(), at,
-                                     juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier),
-                                     juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                     juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                                     juce::MouseInputSource::defaultTiltY, &overlay, &overlay, juce::Time::getCurrentTime(),
-                                     at, juce::Time::getCurrentTime(), 1, false);
-        overlay.mouseDown(press);
+        script.then(guieditortest::chooseItem("Button"));
+        overlay.mouseDown(guieditortest::mouseEvent(overlay, { 20, 20 }, { 20, 20 },
+                                                    juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier)));
         ASSERT_TRUE(script.done());
         ASSERT_NE(overlay.getSelected(), nullptr);
         auto* title = dynamic_cast<juce::TextPropertyComponent*>(
-            GuiEditorDocumentTest::findRow(editor.getPropertyPanel(), "title"));
+            guieditortest::findRow(editor.getPropertyPanel(), "title"));
         ASSERT_NE(title, nullptr);
         title->setText("Play");
-    }
-
-    static juce::PropertyComponent* findRow(juce::Component& root, const juce::String& name)
-    {
-        for (auto* child : root.getChildren())
-        {
-            if (auto* row = dynamic_cast<juce::PropertyComponent*>(child); row != nullptr && row->getName() == name)
-                return row;
-            if (auto* found = findRow(*child, name))
-                return found;
-        }
-        return nullptr;
     }
 
     static bool holdsPlayButton(const std::string& layoutText)

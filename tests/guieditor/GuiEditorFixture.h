@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../editor/ModalScript.h"
+#include "GuiEditorTestSupport.h"
 #include "../player/PlayerTestSupport.h"
 #include "editor/CDocumentEdits.h"
 #include "guieditor/CGUIEditor.h"
@@ -49,11 +49,7 @@ protected:
     static juce::MouseEvent mouseEvent(juce::Component& target, juce::Point<int> position, juce::Point<int> downAt,
                                        juce::ModifierKeys mods)
     {
-        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), position.toFloat(), mods,
-                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                                juce::MouseInputSource::defaultTiltY, &target, &target, juce::Time::getCurrentTime(),
-                                downAt.toFloat(), juce::Time::getCurrentTime(), 1, position != downAt);
+        return guieditortest::mouseEvent(target, position, downAt, mods);
     }
 
     // A left click on the overlay (down and up at one point).
@@ -82,43 +78,8 @@ protected:
         overlay().mouseUp(mouseEvent(overlay(), to, from, juce::ModifierKeys()));
     }
 
-    // Chooses the item with this text from the pop-up menu on screen.
-    static ModalScript::Step chooseItem(const juce::String& text)
-    {
-        return [text](juce::Component& menu)
-        {
-            auto* item = findTitled(menu, text);
-            if (item == nullptr)
-            {
-                ADD_FAILURE() << "no menu item " << text << " in " << itemTexts(menu).joinIntoString("|");
-                juce::PopupMenu::dismissAllActiveMenus();
-                return;
-            }
-            item->getAccessibilityHandler()->getActions().invoke(juce::AccessibilityActionType::press);
-        };
-    }
-
-    static juce::Component* findTitled(juce::Component& root, const juce::String& text)
-    {
-        for (auto* child : root.getChildren())
-        {
-            if (auto* handler = child->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == text)
-                return child;
-            if (auto* found = findTitled(*child, text))
-                return found;
-        }
-        return nullptr;
-    }
-
-    // The texts of the menu's items, headers included, in order.
-    static juce::StringArray itemTexts(juce::Component& menu)
-    {
-        juce::StringArray texts;
-        for (auto* child : menu.getChildren())
-            if (auto* handler = child->getAccessibilityHandler(); handler != nullptr && handler->getTitle().isNotEmpty())
-                texts.add(handler->getTitle());
-        return texts;
-    }
+    static ModalScript::Step chooseItem(const juce::String& text) { return guieditortest::chooseItem(text); }
+    static juce::StringArray itemTexts(juce::Component& menu) { return guieditortest::itemTexts(menu); }
 
     // Adds a control from the "Add Component" menu at a free spot.
     juce::Component* addFromMenu(const juce::String& itemText, juce::Point<int> at)
@@ -133,7 +94,7 @@ protected:
     // The rows of the property panel by name.
     juce::PropertyComponent* row(const juce::String& name)
     {
-        return findRow(editor->getPropertyPanel(), name);
+        return guieditortest::findRow(editor->getPropertyPanel(), name);
     }
     template <typename Row>
     Row* rowOf(const juce::String& name)
@@ -141,17 +102,6 @@ protected:
         auto* found = dynamic_cast<Row*>(row(name));
         EXPECT_NE(found, nullptr) << name;
         return found;
-    }
-    static juce::PropertyComponent* findRow(juce::Component& root, const juce::String& name)
-    {
-        for (auto* child : root.getChildren())
-        {
-            if (auto* property = dynamic_cast<juce::PropertyComponent*>(child); property != nullptr && property->getName() == name)
-                return property;
-            if (auto* found = findRow(*child, name))
-                return found;
-        }
-        return nullptr;
     }
 
     // The parsed layout the instrument holds now.

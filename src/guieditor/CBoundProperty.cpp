@@ -34,5 +34,7 @@ void CBoundProperty::setText(const juce::String& text)
     else
         component.setBounds(piece(0), piece(1), std::max(0, piece(2)), std::max(0, piece(3)));
     listener.playerBoundsChanged();
-    listener.lookChanged(sizeMode ? "Change Panel Size" : "Change Bounds");
+    // The panel's size is not kept: a written layout takes the background's.
+    if (!sizeMode)
+        listener.lookChanged("Change Bounds");
 }

@@ -239,6 +239,8 @@ TEST_F(GuiEditorCanvasTest, ArrowKeysNudgeTheSelectionByOnePixelOnlyWithoutModif
         EXPECT_EQ(knob.getPosition(), c.position) << c.key;
     }
     EXPECT_EQ(rowOf<juce::TextPropertyComponent>("bounds")->getText(), "75, 124, 40, 40");
+    ASSERT_EQ(reportedScopes.size(), 5u); // the five nudges that moved it
+    EXPECT_EQ(reportedScopes.back(), EditScope::playerLook);
     ASSERT_TRUE(edits->undo()); // one step per nudge
     EXPECT_EQ(firstKnob().getPosition(), juce::Point<int>(75, 123));
 }

@@ -187,6 +187,8 @@ TEST_F(GuiEditorPropertiesTest, ThemeColourGoesIntoTheInstrumentAndUndoShowsTheO
     const auto original = instrument.params.themeColour;
     pickColour("theme color", juce::Colour(0xff204060));
     EXPECT_EQ(instrument.params.themeColour, 0xff204060u);
+    ASSERT_FALSE(reportedScopes.empty());
+    EXPECT_EQ(reportedScopes.back(), EditScope::parameters); // the layout text is unchanged
     EXPECT_EQ(panel().findColour(CPlayerGUI::themeColourId), juce::Colour(0xff204060));
     ASSERT_TRUE(edits->undo());
     EXPECT_EQ(instrument.params.themeColour, original);

@@ -303,4 +303,24 @@ TEST_F(GuiEditorCanvasTest, DeletingPurgesOnlyImagesNoControlNamesAnyMore)
     EXPECT_EQ(panel().controls.size(), controls - 1);
     EXPECT_EQ(panel().images.size(), 1);
 }
+
+TEST_F(GuiEditorCanvasTest, ControlsWithoutTheirImagesComeBackFromTheLayoutAsItAllows)
+{
+    auto* customKnob = addFromMenu("Custom Knob", { 10, 10 });
+    overlay().select(nullptr);
+    auto* fader = addFromMenu("Fader", { 60, 10 });
+    overlay().select(nullptr);
+    auto* meter = addFromMenu("Level Meter", { 110, 10 });
+    ASSERT_TRUE(customKnob != nullptr && fader != nullptr && meter != nullptr);
+
+    editor->reloadLayout();
+    EXPECT_EQ(panel().controls.size(), 14); // the fader without a thumb image is gone
+    EXPECT_TRUE(panel().faders.isEmpty());
+    auto* knob = panel().knobs.getLast();
+    EXPECT_EQ(panelControlTypeName(knob), "Knob"); // a plain knob now
+    EXPECT_EQ(knob->getPosition(), juce::Point<int>(10, 10));
+    auto* reloadedMeter = panel().meters.getLast();
+    EXPECT_EQ(reloadedMeter->getBounds(), juce::Rectangle<int>(110, 10, 2, 14));
+    EXPECT_TRUE(reloadedMeter->getImage().isValid());
+}
 } // namespace

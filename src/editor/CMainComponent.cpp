@@ -160,7 +160,7 @@ void CMainComponent::createPlayerGuiEditorWindow()
     playerGuiEditorWindow->setTitleBarButtonsRequired(juce::DocumentWindow::closeButton, false);
     playerGuiEditorWindow->setUsingNativeTitleBar(true);
     playerGuiEditorWindow->setResizable(true, true);
-    guiEditor = new CGUIEditor(instrument);
+    guiEditor = new CGUIEditor(instrument, *documentEdits);
     playerGuiEditorWindow->setContentOwned(guiEditor, true);
     playerGuiEditorWindow->centreWithSize(playerGuiEditorWindow->getWidth(), playerGuiEditorWindow->getHeight());
     playerGuiEditorWindow->setVisible(false);

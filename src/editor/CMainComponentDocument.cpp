@@ -139,6 +139,7 @@ void CMainComponent::saveDocumentTo(const juce::String& path)
 {
     documentPath = path;
     updateTitle();
+    guiEditor->storeLayout(); // the player's panel as the editor shows it
     // modified is cleared when the write has succeeded (taskFinished).
     if (!startTask(TaskMode::saveProject, documentPath))
         quitAfterSave = false;
@@ -342,8 +343,8 @@ void CMainComponent::documentEdited(unsigned scope)
         mapView->zonesChanged(); // only where zones changed: a drag repaints what moved
         keyboard->repaint();
     }
-    if ((scope & EditScope::playerLook) != 0 && guiEditor != nullptr)
-        guiEditor->reloadLayout();
+    if (guiEditor != nullptr)
+        guiEditor->documentEdited(scope); // rebuilds its panel unless the edit was its own
 
     modified = changedOutsideHistory || !documentEdits->isAtSavedState();
     countChange();

@@ -1,16 +1,181 @@
 #include "guieditor/CGUIEditor.h"
 
-CGUIEditor::CGUIEditor(MInstrument& instrumentToEdit) : instrument(instrumentToEdit)
+#include "editor/CDocumentEdits.h"
+#include "editor/EditorColours.h"
+#include "guieditor/PropertySections.h"
+#include "model/MInstrument.h"
+#include "params/description/ParameterEffect.h"
+
+#include <algorithm>
+
+CGUIEditor::CGUIEditor(MInstrument& instrumentToEdit, CDocumentEdits& documentEdits)
+    : instrument(instrumentToEdit), edits(documentEdits), panel(&instrumentToEdit), overlay(panel, *this)
 {
-    setSize(800, 500);
+    addAndMakeVisible(propertyPanel);
+    addAndMakeVisible(panel);
+    addAndMakeVisible(overlay);
+    reloadLayout();
+}
+
+CGUIEditor::~CGUIEditor()
+{
+    // The rows refer to the controls: they go first.
+    propertyPanel.clear();
+}
+
+void CGUIEditor::documentEdited(unsigned scope)
+{
+    if (recording)
+        return;
+    if ((scope & EditScope::playerLook) != 0)
+    {
+        reloadLayout();
+        return;
+    }
+    if ((scope & EditScope::parameters) != 0)
+    {
+        const juce::Colour theme(instrument.params.themeColour);
+        if (panel.findColour(CPlayerGUI::themeColourId) != theme)
+        {
+            panel.setColour(CPlayerGUI::themeColourId, theme);
+            panel.repaint();
+            propertyPanel.refreshAll();
+        }
+    }
+}
+
+void CGUIEditor::refreshProperties()
+{
+    propertyPanel.refreshAll();
+    overlay.repaint();
+}
+
+void CGUIEditor::playerBoundsChanged()
+{
+    panel.repaint();
+    layOut();
+}
+
+void CGUIEditor::controlSelectionChanged()
+{
+    rebuildPropertyPanel();
 }
 
 void CGUIEditor::reloadLayout()
 {
-    repaint();
+    overlay.select(nullptr);
+    panel.loadLayout();
+    layOut();
+    propertyPanel.toFront(false);
+    rebuildPropertyPanel();
+}
+
+void CGUIEditor::storeLayout()
+{
+    panel.saveLayout();
+}
+
+void CGUIEditor::layOut()
+{
+    panel.setTopLeftPosition(0, 0);
+    overlay.setBounds(0, 0, panel.getWidth(), panel.getHeight());
+    setSize(panel.getWidth() + propertyPanelWidth, std::max(panel.getHeight(), minimumHeight));
+    resized();
 }
 
 void CGUIEditor::paint(juce::Graphics& g)
 {
-    g.fillAll(juce::Colours::darkgrey);
+    g.fillAll(EditorColours::background);
+}
+
+void CGUIEditor::resized()
+{
+    propertyPanel.setBounds(getWidth() - propertyPanelWidth, 0, propertyPanelWidth, getHeight());
+}
+
+void CGUIEditor::rebuildPropertyPanel()
+{
+    const auto openness = propertyPanel.getOpennessState();
+    propertyPanel.clear();
+    addPlayerSection(propertyPanel, panel, instrument, *this);
+    addSelectionSection(propertyPanel, overlay.getSelected(), panel, instrument, *this);
+    if (openness != nullptr)
+        propertyPanel.restoreOpennessState(*openness);
+}
+
+void CGUIEditor::lookChanged(const juce::String& editName)
+{
+    record(editName, nullptr);
+}
+
+void CGUIEditor::backgroundChosen(const juce::String& fileName, std::vector<uint8_t> fileBytes, const juce::Image& image)
+{
+    panel.setBackgroundImage(image);
+    panel.setSize(image.getWidth(), image.getHeight());
+    playerBoundsChanged();
+    PlayerLook background;
+    background.backgroundFileName = fileName.toStdString();
+    background.backgroundImage = std::move(fileBytes);
+    record("Change Background", &background);
+    propertyPanel.refreshAll();
+}
+
+void CGUIEditor::layoutImported(std::string layoutText)
+{
+    PlayerLook after = PlayerLook::of(instrument);
+    after.layoutText = std::move(layoutText);
+    {
+        const juce::ScopedValueSetter<bool> ownEdit(recording, true);
+        edits.perform(makePlayerLookEdit(PlayerLook::of(instrument), std::move(after)), "Import Layout");
+    }
+    reloadLayout();
+}
+
+void CGUIEditor::record(const juce::String& editName, const PlayerLook* newBackground)
+{
+    if (recording)
+        return;
+    const juce::ScopedValueSetter<bool> ownEdit(recording, true);
+
+    PlayerLook before = PlayerLook::of(instrument);
+    PlayerLook after = before;
+    if (newBackground != nullptr)
+    {
+        after.backgroundFileName = newBackground->backgroundFileName;
+        after.backgroundImage = newBackground->backgroundImage;
+    }
+    if (std::string text = panel.layoutText(); !text.empty())
+        after.layoutText = std::move(text);
+    const juce::uint32 theme = panel.findColour(CPlayerGUI::themeColourId).getARGB();
+
+    const bool lookDiffers = !(after == before);
+    const bool themeDiffers = theme != instrument.params.themeColour;
+    if (!lookDiffers && !themeDiffers)
+        return;
+    const bool oneStep = lookDiffers && themeDiffers && !edits.isInGesture();
+    if (oneStep)
+        edits.beginGesture(editName);
+    if (lookDiffers)
+        edits.perform(makePlayerLookEdit(std::move(before), std::move(after)), editName);
+    if (themeDiffers)
+        edits.changeInstrument([theme](InstrumentParams& params) { params.themeColour = theme; },
+                               ParameterEffect::none, editName);
+    if (oneStep)
+        edits.endGesture();
+}
+
+void CGUIEditor::beginLookGesture(const juce::String& editName)
+{
+    if (edits.isInGesture())
+        return;
+    edits.beginGesture(editName);
+    ownGesture = true;
+}
+
+void CGUIEditor::endLookGesture()
+{
+    if (!ownGesture)
+        return;
+    ownGesture = false;
+    edits.endGesture();
 }

@@ -1,20 +1,68 @@
 #pragma once
 
+#include "guieditor/CGUIEditorListener.h"
+#include "guieditor/CGUIEditorMask.h"
+#include "player/CPlayerGUI.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
+class CDocumentEdits;
 class MInstrument;
+struct PlayerLook;
 
-// The Player GUI Editor's canvas over the player panel. The panel and the
-// editing mask come with the player GUI.
-class CGUIEditor : public juce::Component
+// The Player GUI Editor: the instrument's player panel at its real size under
+// the transparent editing overlay, and the property panel of the panel and
+// the selected control along the right edge. Every change is recorded in the
+// instrument through the document's edits, so it can be undone.
+class CGUIEditor : public juce::Component, public CGUIEditorListener
 {
 public:
-    explicit CGUIEditor(MInstrument& instrument);
+    static constexpr int propertyPanelWidth = 250;
+    static constexpr int minimumHeight = 300;
 
-    // Rebuilds the panel from the instrument's layout text.
-    void reloadLayout();
-    void paint(juce::Graphics&) override;
+    CGUIEditor(MInstrument& instrument, CDocumentEdits& edits);
+    ~CGUIEditor() override;
+
+    // After an edit, an undo or a redo of the document (EditScope bits): a
+    // change of the player's look that this editor did not make itself
+    // rebuilds the panel; a theme colour taken back is shown again.
+    void documentEdited(unsigned scope);
+
+    CPlayerGUI& getPanel() { return panel; }
+    CGUIEditorMask& getOverlay() { return overlay; }
+    juce::PropertyPanel& getPropertyPanel() { return propertyPanel; }
+
+    // CGUIEditorListener
+    void refreshProperties() override;
+    void playerBoundsChanged() override;
+    void controlSelectionChanged() override;
+    void reloadLayout() override;
+    void storeLayout() override;
+    void lookChanged(const juce::String& editName) override;
+    void beginLookGesture(const juce::String& editName) override;
+    void endLookGesture() override;
+    void backgroundChosen(const juce::String& fileName, std::vector<uint8_t> fileBytes,
+                          const juce::Image& image) override;
+    void layoutImported(std::string layoutText) override;
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
 
 private:
+    void layOut();
+    void rebuildPropertyPanel();
+    // Records the panel's layout text and theme colour, and the background
+    // when one is given, as one step.
+    void record(const juce::String& editName, const PlayerLook* newBackground);
+
     MInstrument& instrument;
+    CDocumentEdits& edits;
+    CPlayerGUI panel;
+    CGUIEditorMask overlay;
+    juce::PropertyPanel propertyPanel;
+    // Set while this editor's own edit is applied, which needs no reload.
+    bool recording = false;
+    bool ownGesture = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CGUIEditor)
 };

@@ -44,6 +44,12 @@ public:
     void purgeImages();
 
     const juce::Image& getBackgroundImage() const { return backgroundImage; }
+    // The GUI editor's new background; the panel keeps its size until told.
+    void setBackgroundImage(const juce::Image& image)
+    {
+        backgroundImage = image;
+        repaint();
+    }
     juce::MidiKeyboardState& getKeyboardState() { return keyboardState; }
 
     // Edited by the GUI editor: adding a control appends it to its type list

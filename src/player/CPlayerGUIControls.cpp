@@ -1,6 +1,7 @@
 // Building one control from its layout element and applying its attributes.
 #include "player/CPlayerGUI.h"
 
+#include "player/ImageButtonStrip.h"
 #include "player/PlayerComboItems.h"
 #include "player/PlayerImages.h"
 #include "player/layout/LayoutNode.h"
@@ -106,10 +107,7 @@ juce::Component* CPlayerGUI::createControl(const LayoutNode& element)
             juce::Image strip = findImage(image);
             if (!strip.isValid())
                 strip = builtInButtonImage();
-            const int half = strip.getWidth() / 2;
-            const auto normal = strip.getClippedImage({ 0, 0, half, strip.getHeight() });
-            const auto down = strip.getClippedImage({ half, 0, half, strip.getHeight() });
-            imageButton->setImages(true, false, true, normal, 1.0f, {}, {}, 1.0f, {}, down, 1.0f, {});
+            setImageButtonStrip(*imageButton, strip);
             imageButton->getProperties().set(imageKey, image);
             button = imageButton;
         }

@@ -263,3 +263,27 @@ TEST_F(ExportFlowTest, AFailedWriteIsReportedAndLeavesTheEarlierFile)
     EXPECT_EQ(target.loadFileAsString(), "an earlier export");
     EXPECT_EQ(exportedFiles(), juce::StringArray("Drums.vxn"));
 }
+
+TEST_F(ExportFlowTest, TheLinuxPlayerBuiltBesideTheEditorIsCopiedAsAPluginOfItsOwn)
+{
+    const auto builtFolder = juce::File(VORLA_EDITOR_PATH).getParentDirectory();
+    const auto built = builtFolder.getChildFile(PlayerTypes::linuxPlayerBundle);
+    ASSERT_TRUE(PlayerBundle::binaryFile(built).existsAsFile()) << "the player is built beside the editor";
+
+    openInstrument("Cello");
+    mainComponent().setPlayerFolder(builtFolder);
+    ModalScript script;
+    script.then(exportWith([](CExportDlg& dialog) { dialog.vendorEditor.setText("Maker"); }))
+        .then(chooseFile("Cello Solo"));
+    mainComponent().exportInstrument();
+    EXPECT_TRUE(script.done());
+    waitForTask();
+
+    const auto copy = exportFolder().getChildFile("Cello Solo.vst3");
+    const auto library = PlayerBundle::binaryFile(copy);
+    EXPECT_EQ(library.getFileName(), "Cello Solo.so");
+    EXPECT_TRUE(library.hasIdenticalContentTo(PlayerBundle::binaryFile(built)));
+    EXPECT_EQ(PlayerBundle::identityOf(copy), (PlayerIdentity { "Cello", "Maker" }));
+    EXPECT_FALSE(PlayerBundle::readIdentity(built).has_value()); // the built player stays as it was
+    EXPECT_TRUE(isInstrumentFile(exportFolder().getChildFile("Cello Solo.instruments/Cello Solo.vxn")));
+}

@@ -11,6 +11,7 @@
 #include "support/TempFolder.h"
 #include "support/WavBuilder.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>
 
@@ -73,7 +74,10 @@ protected:
         return { name, juce::File(instrumentPath), width, height };
     }
 
-    // A few notes and a controller, written as a standard MIDI file.
+    // A few overlapping notes of several velocities, written as a standard
+    // MIDI file. (Controllers travel through VST3 as parameter changes, which
+    // JUCE's wrapper hands to the player at the start of the block, so they
+    // are left out of this comparison.)
     juce::File writeMidi() const
     {
         juce::MidiMessageSequence track;
@@ -85,7 +89,6 @@ protected:
             track.addEvent(juce::MidiMessage::noteOff(1, note), tick + 300.0);
             tick += 170.0;
         }
-        track.addEvent(juce::MidiMessage::controllerEvent(1, 10, 20), 200.0);
         track.updateMatchedPairs();
         juce::MidiFile midi;
         midi.setTicksPerQuarterNote(480);
@@ -198,11 +201,16 @@ TEST_F(PlayerHostTest, TwoExportedPlayersAreTwoPluginsThatPlayAsTheRenderAndShow
         const auto played = renderWithPlugin(*plugin, midi, expected.getNumSamples());
         EXPECT_GT(expected.getMagnitude(0, expected.getNumSamples()), 0.05f);
         float largestDifference = 0.0f;
+        int firstDifference = -1;
         for (int channel = 0; channel < 2; ++channel)
             for (int i = 0; i < expected.getNumSamples(); ++i)
-                largestDifference = std::max(largestDifference,
-                                             std::abs(expected.getSample(channel, i) - played.getSample(channel, i)));
-        EXPECT_LE(largestDifference, 1e-6f);
+            {
+                const float difference = std::abs(expected.getSample(channel, i) - played.getSample(channel, i));
+                if (difference > 1e-6f && (firstDifference < 0 || i < firstDifference))
+                    firstDifference = i;
+                largestDifference = std::max(largestDifference, difference);
+            }
+        EXPECT_LE(largestDifference, 1e-6f) << "first at frame " << firstDifference;
 
         std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
         ASSERT_NE(editor, nullptr);

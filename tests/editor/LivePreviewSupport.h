@@ -28,6 +28,7 @@ protected:
         mainComponent().refreshAll();
         window->toFront(true);
         waitForWindowManager();
+        XInput::focus(*window);
     }
 
     CKeyboard& keyboard() { return mainComponent().getKeyboard(); }

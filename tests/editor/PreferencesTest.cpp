@@ -23,8 +23,7 @@ protected:
     // Ctrl+, typed into the main window.
     void typeCtrlComma()
     {
-        window->toFront(true);
-        x.pump(200);
+        ASSERT_TRUE(XInput::focus(*window));
         x.key(XK_Control_L, true);
         x.key(XK_comma, true);
         x.key(XK_comma, false);

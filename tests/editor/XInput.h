@@ -30,6 +30,7 @@ public:
     // component: 1 left, 3 right.
     void press(juce::Component& component, juce::Point<int> local, int button)
     {
+        focus(component);
         const auto screen = component.localPointToGlobal(local);
         XTestFakeMotionEvent(display, -1, screen.x, screen.y, CurrentTime);
         XTestFakeButtonEvent(display, static_cast<unsigned>(button), True, CurrentTime);
@@ -45,6 +46,19 @@ public:
     {
         XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), down ? True : False, CurrentTime);
         flush();
+    }
+
+    // Brings the component's window to the front and waits until the window
+    // manager has given it the keyboard focus: events sent before that may go
+    // to the window that had it.
+    static bool focus(juce::Component& component)
+    {
+        auto* top = component.getTopLevelComponent();
+        if (top == nullptr || top->getPeer() == nullptr)
+            return false;
+        if (!top->getPeer()->isFocused())
+            top->toFront(true);
+        return waitUntil([top] { return top->getPeer() != nullptr && top->getPeer()->isFocused(); });
     }
 
     // Runs the message loop until done() holds, at most timeoutMs; a loaded

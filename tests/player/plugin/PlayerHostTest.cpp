@@ -8,6 +8,8 @@
 #include "model/MInstrument.h"
 #include "model/SampleMapping.h"
 #include "model/VXNWriter.h"
+#include "player/plugin/PlayerEditor.h"
+#include "player/plugin/PlayerProcessor.h"
 #include "support/TempFolder.h"
 #include "support/WavBuilder.h"
 
@@ -222,4 +224,51 @@ TEST_F(PlayerHostTest, TwoExportedPlayersAreTwoPluginsThatPlayAsTheRenderAndShow
         editor.reset();
         plugin.reset();
     }
+}
+
+TEST_F(PlayerHostTest, ThePanelsControlsDriveTheInstrument)
+{
+    const std::string layout = "<player width=\"500\" height=\"300\"><images/>"
+                               "<knob x=\"0\" y=\"0\" width=\"50\" height=\"50\" 2=\"2\"/>"
+                               "<knob x=\"60\" y=\"0\" width=\"50\" height=\"50\" 2=\"101\" 9=\"1\"/>"
+                               "<combo x=\"0\" y=\"60\" width=\"100\" height=\"20\" 2=\"7\"/>"
+                               "<button x=\"0\" y=\"90\" width=\"80\" height=\"20\" 8=\"Select\" 3=\"1\" 2=\"102\" 9=\"1\"/>"
+                               "<label x=\"0\" y=\"120\" width=\"200\" height=\"20\" 2=\"3\"/></player>";
+    const auto exported = exportInstrument("Zither", layout, 500, 300);
+    const auto bundle = exported.instrumentFile.getParentDirectory().getSiblingFile("Zither.vst3");
+    PlayerProcessor player(bundle);
+    auto& instrument = player.getInstrument();
+    ASSERT_EQ(instrument.groups.size(), 1u);
+    EXPECT_EQ(player.getName(), "Zither");
+
+    PlayerEditor editor(player);
+    EXPECT_EQ(editor.getWidth(), 500);
+    EXPECT_EQ(editor.getHeight(), 300);
+    auto& panel = editor.getPanel();
+    ASSERT_EQ(panel.knobs.size(), 2);
+    ASSERT_EQ(panel.combos.size(), 1);
+    ASSERT_EQ(panel.buttons.size(), 1);
+    ASSERT_EQ(panel.labels.size(), 1);
+    // The controls start at the instrument's values.
+    EXPECT_NEAR(panel.knobs[0]->getValue(), 60.0 / 72.0, 1e-6); // volume 0 dB
+    EXPECT_NEAR(panel.knobs[1]->getValue(), 0.5, 1e-6);         // attack factor 1
+    EXPECT_EQ(panel.combos[0]->getSelectedId(), 1);             // no filter
+    EXPECT_TRUE(panel.buttons[0]->getToggleState());            // the group is selected
+    EXPECT_EQ(panel.labels[0]->getText(), "Default Group");
+
+    panel.knobs[0]->setValue(0.5, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ(instrument.params.volume, -24.0f);
+    panel.knobs[1]->setValue(1.0, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ(instrument.groups[0]->params.attackFactor, 2.0f);
+    panel.combos[0]->setSelectedId(3, juce::sendNotificationSync);
+    EXPECT_EQ(instrument.params.filterType, 2); // "High Pass"
+
+    panel.buttons[0]->triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
+    EXPECT_FALSE(instrument.isActive(instrument.groups[0].get()));
+    EXPECT_EQ(panel.labels[0]->getText(), "");
+    panel.buttons[0]->triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
+    EXPECT_TRUE(instrument.isActive(instrument.groups[0].get()));
+    EXPECT_EQ(panel.labels[0]->getText(), "Default Group");
 }

@@ -74,5 +74,10 @@ if(VORLA_BUILD_GUI)
   target_compile_definitions(vorla_juce_gui PUBLIC
     JUCE_ALSA=1 JUCE_JACK=0 JUCE_USE_XRANDR=1 JUCE_USE_XINERAMA=1 JUCE_USE_XSHM=1
     JUCE_USE_XCURSOR=0 JUCE_USE_CAMERA=0)
+  # VST3 hosting (the player's test host) and the player's VST3 wrapper share
+  # the SDK compiled here; only those sources see this setting.
+  target_compile_definitions(vorla_juce_gui PRIVATE JUCE_PLUGINHOST_VST3=1)
+  set(VORLA_VST3_SDK_DIR "${JUCE_MODULES_DIR}/juce_audio_processors/format_types/VST3_SDK")
+  target_include_directories(vorla_juce_gui SYSTEM PRIVATE "${VORLA_VST3_SDK_DIR}")
   target_link_libraries(vorla_juce_gui PUBLIC vorla_juce_core PkgConfig::VORLA_GUI_DEPS)
 endif()

@@ -28,14 +28,6 @@ juce::String propertyKey(int section)
     return AppSettings::Keys::propertyPrefix + juce::String(section);
 }
 
-// Operations whose work belongs to parts of the editor that are not built
-// yet (background tasks, export, update check) say so instead of failing
-// silently.
-void reportUnavailable(const juce::String& what)
-{
-    juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::InfoIcon, editorMessageTitle,
-                                           what + " is not available in this version of the editor.");
-}
 } // namespace
 
 CMainComponent::CMainComponent(CMainWindow& window, DeviceFailures deviceFailures) : mainWindow(window)
@@ -352,12 +344,7 @@ void CMainComponent::setDocumentPath(const juce::String& path)
 }
 
 //==============================================================================
-// Export and update check
-
-void CMainComponent::exportInstrument()
-{
-    reportUnavailable("Export");
-}
+// Update check (the export has its own file)
 
 void CMainComponent::checkForUpdates()
 {

@@ -63,6 +63,11 @@ public:
     void importExs();
     void saveDocument(bool saveAs);
     void exportInstrument();
+    // Writes the instrument file at path (".vxn" appended unless it ends so)
+    // in the background; an empty path does nothing.
+    void startExportTask(const juce::String& path);
+    // Where the export finds the player files: the executable's folder.
+    void setPlayerFolder(const juce::File& folder) { playerFolder = folder; }
     void addUntitledGroup();
     void checkForUpdates();
     void rebuildPanels();
@@ -192,6 +197,8 @@ private:
     bool changedOutsideHistory = false;
     juce::String documentPath;
     bool quitAfterSave = false;
+    juce::File playerFolder =
+        juce::File::getSpecialLocation(juce::File::currentExecutableFile).getParentDirectory();
 
     // Carries activeGroupsChanged from any thread to the message thread.
     struct ActiveGroupsRefresher : public juce::AsyncUpdater

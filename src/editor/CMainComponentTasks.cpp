@@ -140,7 +140,18 @@ void CMainComponent::taskFinished()
     }
 
     if (mode == TaskMode::exportInstrument)
-        return; // an export reports nothing here
+    {
+        // The writer replaces the file only once it is whole, so a failed
+        // export leaves no part of a file and an earlier one as it was.
+        if (!succeeded)
+        {
+            const auto reason = task.getError();
+            showEditorMessage(reason.isEmpty() ? juce::String("Unable to export instrument file")
+                                               : "Unable to export instrument file\n" + reason,
+                              this);
+        }
+        return;
+    }
 
     if (mode == TaskMode::importExs)
     {

@@ -60,17 +60,15 @@ void CTask::work()
     switch (mode)
     {
     case TaskMode::saveProject:
+    case TaskMode::exportInstrument:
     {
         std::string reason;
-        result = writeVXN(*instrument, stored, false, &reason);
+        result = writeVXN(*instrument, stored, mode == TaskMode::exportInstrument, &reason);
         error = juce::String::fromUTF8(reason.c_str());
         break;
     }
     case TaskMode::loadProject:
         result = readVXN(*instrument, stored);
-        break;
-    case TaskMode::exportInstrument:
-        writeVXN(*instrument, stored, true); // an export reports nothing here
         break;
     case TaskMode::importExs:
     {

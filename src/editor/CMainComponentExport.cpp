@@ -1,0 +1,91 @@
+// The main component's export: the "Export Instrument" dialog, the file
+// chooser, the player copy and the background write of the instrument file.
+#include "editor/CMainComponent.h"
+
+#include "editor/EditorMessages.h"
+#include "export/CExportDlg.h"
+#include "export/ExportSettings.h"
+#include "export/PlayerPlacement.h"
+#include "export/PlayerTypes.h"
+#include "export/PluginsFolderLookup.h"
+
+namespace
+{
+// The first characters that fit the dialog's name fields.
+juce::String fieldText(const std::string& utf8)
+{
+    return fromUtf8(utf8).substring(0, CExportDlg::maxNameLength);
+}
+
+// Fills the dialog from the instrument and the settings of the last export.
+void prepare(CExportDlg& dialog, const MInstrument& instrument, const juce::PropertiesFile& settings)
+{
+    dialog.nameEditor.setText(fieldText(instrument.name), false);
+    dialog.vendorEditor.setText(fieldText(instrument.vendor), false);
+    const int storedType = settings.getIntValue(ExportSettings::playerType, 0);
+    if (storedType > 0 && dialog.typeBox.indexOfItemId(storedType) >= 0)
+        dialog.typeBox.setSelectedId(storedType, juce::dontSendNotification);
+    dialog.playerToggle.setToggleState(settings.getBoolValue(ExportSettings::includePlayer, true),
+                                       juce::sendNotificationSync);
+}
+
+// Where the file chooser starts: the last export's folder, else the system's
+// plug-in folder, else the home folder (a bare name has no folder here).
+juce::File startFolder(const juce::PropertiesFile& settings)
+{
+    auto folder = settings.getValue(ExportSettings::exportFolder);
+    if (folder.isEmpty())
+        folder = registeredPluginsFolder();
+    if (folder.isEmpty() || !juce::File::isAbsolutePath(folder))
+        return juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+    return juce::File(folder);
+}
+} // namespace
+
+void CMainComponent::exportInstrument()
+{
+    if (isTaskRunning())
+        return;
+
+    CExportDlg dialog;
+    juce::AlertWindow window(
+        "Export Instrument",
+        "Uncheck the player generation below if you just want to add this instrument to an existing player.",
+        juce::MessageBoxIconType::InfoIcon, this);
+    window.addButton("Export", 1, juce::KeyPress(juce::KeyPress::returnKey));
+    window.addButton("Cancel", 2, juce::KeyPress(juce::KeyPress::escapeKey));
+    window.addCustomComponent(&dialog);
+    prepare(dialog, instrument, *appSettings);
+    if (window.runModalLoop() != 1)
+        return;
+
+    PlayerPlacement placement;
+    placement.withPlayer = dialog.playerToggle.getToggleState();
+    placement.type = dialog.typeBox.getSelectedId();
+    placement.name = dialog.nameEditor.getText();
+    placement.vendor = dialog.vendorEditor.getText();
+    placement.playerFolder = playerFolder;
+
+    const auto suggestedName = juce::File::createLegalFileName(fromUtf8(instrument.name)) +
+                               PlayerTypes::suggestedExtension(placement.withPlayer, placement.type);
+    juce::FileChooser chooser("Export Instrument", startFolder(*appSettings).getChildFile(suggestedName), "*.*");
+    if (!chooser.browseForFileToSave(true))
+        return;
+    placement.chosen = chooser.getResult();
+    appSettings->setValue(ExportSettings::exportFolder, placement.chosen.getParentDirectory().getFullPathName());
+
+    const auto instrumentPath = placement.place();
+    if (instrumentPath.isEmpty())
+        showEditorMessage("Cannot find Vorla Sampler Player", this);
+    startExportTask(instrumentPath);
+
+    appSettings->setValue(ExportSettings::playerType, placement.type);
+    appSettings->setValue(ExportSettings::includePlayer, placement.withPlayer);
+}
+
+void CMainComponent::startExportTask(const juce::String& path)
+{
+    if (path.isEmpty())
+        return;
+    startTask(TaskMode::exportInstrument, path.endsWith(".vxn") ? path : path + ".vxn");
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Where an export puts the player copy and the instrument file: the player
+// named after the chosen file, beside it a ".instruments" folder holding the
+// instrument file of the same name.
+struct PlayerPlacement
+{
+    juce::File chosen;       // what the user picked in the file chooser
+    bool withPlayer = true;  // the dialog's player toggle
+    int type = 0;            // PlayerTypes id
+    juce::String name;       // plug-in name to stamp
+    juce::String vendor;     // vendor name to stamp
+    juce::File playerFolder; // where the player files lie (the executable's folder)
+
+    // The player copy's path for this type: the chosen path with the player's
+    // extension appended unless it already ends with it.
+    juce::File playerCopy() const;
+
+    // Copies and stamps the player and creates the instruments folder. Returns
+    // the instrument file to write, or an empty path when the player could
+    // not be copied (then no instrument file is to be written).
+    juce::String place() const;
+};

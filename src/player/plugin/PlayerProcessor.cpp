@@ -1,0 +1,81 @@
+#include "player/plugin/PlayerProcessor.h"
+
+#include "engine/SamplePaths.h"
+#include "model/PlayerIdentity.h"
+#include "model/VXNReader.h"
+#include "player/plugin/PlayerEditor.h"
+#include "player/plugin/PlayerLocation.h"
+
+PlayerProcessor::PlayerProcessor(const juce::File& playerLocation)
+    : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
+      location(playerLocation)
+{
+    loadInstrument(PlayerBundle::instrumentFileFor(location));
+}
+
+PlayerProcessor::~PlayerProcessor() = default;
+
+bool PlayerProcessor::loadInstrument(const juce::File& file)
+{
+    // Busy: the audio thread renders silence while the instrument is refilled.
+    instrument.setBusy(true);
+    const bool read = readVXN(instrument, fromNativePath(file.getFullPathName().toStdString()),
+                              VXNAccept::projectsAndInstruments);
+    instrument.setBusy(false);
+    instrumentFile = file;
+    if (!read && instrument.groups.empty())
+        instrument.newInstrument(); // a panel and silence rather than nothing
+    if (onInstrumentLoaded)
+        onInstrumentLoaded();
+    return read;
+}
+
+juce::Array<juce::File> PlayerProcessor::instrumentList() const
+{
+    auto files = instrumentFile.getParentDirectory().findChildFiles(juce::File::findFiles, false, "*.vxn");
+    files.sort();
+    return files;
+}
+
+const juce::String PlayerProcessor::getName() const
+{
+    return PlayerBundle::identityOf(location).name;
+}
+
+void PlayerProcessor::prepareToPlay(double sampleRate, int)
+{
+    instrument.setSampleRate(static_cast<float>(sampleRate));
+}
+
+bool PlayerProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
+{
+    return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo() && layouts.getMainInputChannels() == 0;
+}
+
+void PlayerProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+    // A host that renders faster than real time gets every streamed buffer
+    // filled in time, as an offline render does.
+    instrument.setOfflineRendering(isNonRealtime());
+    renderPlayerBlock(instrument, midi, buffer, levels);
+}
+
+juce::AudioProcessorEditor* PlayerProcessor::createEditor()
+{
+    return new PlayerEditor(*this);
+}
+
+void PlayerProcessor::getStateInformation(juce::MemoryBlock& destData)
+{
+    juce::MemoryOutputStream(destData, false).writeString(instrumentFile.getFileName());
+}
+
+void PlayerProcessor::setStateInformation(const void* data, int sizeInBytes)
+{
+    juce::MemoryInputStream in(data, static_cast<size_t>(sizeInBytes), false);
+    const auto name = in.readString();
+    const auto file = instrumentFile.getParentDirectory().getChildFile(juce::File::createLegalFileName(name));
+    if (name.isNotEmpty() && file != instrumentFile && file.existsAsFile())
+        loadInstrument(file);
+}

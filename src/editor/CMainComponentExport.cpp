@@ -87,5 +87,6 @@ void CMainComponent::startExportTask(const juce::String& path)
 {
     if (path.isEmpty())
         return;
+    guiEditor->storeLayout(); // the player's panel as the editor shows it
     startTask(TaskMode::exportInstrument, path.endsWith(".vxn") ? path : path + ".vxn");
 }

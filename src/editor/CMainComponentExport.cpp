@@ -8,6 +8,7 @@
 #include "export/PlayerPlacement.h"
 #include "export/PlayerTypes.h"
 #include "export/PluginsFolderLookup.h"
+#include "guieditor/CGUIEditor.h"
 
 namespace
 {

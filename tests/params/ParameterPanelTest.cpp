@@ -211,8 +211,10 @@ TEST_F(ParameterPanelTest, EveryDescribedFieldHasItsRowAndEditsItsBlockWithItsEf
                 << "value " << value;
             const bool changed = std::memcmp(before.data(), blockOf(field.block), before.size()) != 0;
             if (changed)
+            {
                 EXPECT_EQ(coefficientsRecomputed(field.block), (field.effects & ParameterEffect::coefficients) != 0)
                     << "value " << value;
+            }
         }
         ++checked;
     }
@@ -375,6 +377,9 @@ TEST_F(ParameterPanelTest, FileRowNamesTheFilesAndReplacesThemOnlyWhenTheCountsM
 
     const juce::File other(writeSample("other.wav"));
     ASSERT_TRUE(file->replaceFiles({ longer, other }));
+    // The replacement rebuilt the panel for the new samples.
+    file = dynamic_cast<CSampleProperty*>(findRow(panel(), sampleSectionName, "File"));
+    ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->getButtonText(), "longer.wav;other.wav;");
     EXPECT_EQ(group().samples[0]->params.gain, -3.0f); // settings kept
     ASSERT_TRUE(mainComponent().getDocumentEdits().undo());

@@ -385,3 +385,25 @@ TEST_F(ParameterPanelTest, FileRowNamesTheFilesAndReplacesThemOnlyWhenTheCountsM
     ASSERT_TRUE(mainComponent().getDocumentEdits().undo());
     EXPECT_EQ(group().samples.size(), 2u);
 }
+
+TEST_F(ParameterPanelTest, NameRowsRenameThroughTheHistory)
+{
+    openProjectWithSelection();
+    auto* instrumentName = dynamic_cast<juce::TextPropertyComponent*>(findRow(panel(), instrumentSectionName, "Name"));
+    auto* groupName = dynamic_cast<juce::TextPropertyComponent*>(findRow(panel(), groupSectionName, "Name"));
+    ASSERT_NE(instrumentName, nullptr);
+    ASSERT_NE(groupName, nullptr);
+    EXPECT_EQ(instrumentName->getText(), "Strings");
+
+    instrumentName->setText("Piano");
+    groupName->setText("Soft");
+    EXPECT_EQ(instrument().name, "Piano");
+    EXPECT_EQ(group().name, "Soft");
+    EXPECT_TRUE(mainComponent().isModified());
+
+    auto& edits = mainComponent().getDocumentEdits();
+    ASSERT_TRUE(edits.undo());
+    ASSERT_TRUE(edits.undo());
+    EXPECT_EQ(instrument().name, "Strings");
+    EXPECT_EQ(group().name, "Default Group");
+}

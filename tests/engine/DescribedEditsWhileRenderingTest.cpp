@@ -4,6 +4,7 @@
 #include "model/DocumentEdit.h"
 #include "params/description/ParameterDescription.h"
 #include "support/EngineTestKit.h"
+#include "support/RenderingThread.h"
 
 #include <gtest/gtest.h>
 
@@ -38,23 +39,11 @@ TEST(DescribedEditsWhileRendering, EveryFieldChangesWithItsEffectsWhileNotesPlay
         addSample(*instrument, group, sine(3000, 220.0), setup);
     }
 
-    std::atomic<bool> running { true };
-    std::atomic<bool> finite { true };
-    std::thread audio([&] {
-        std::vector<float> left(256), right(256);
-        float* channels[] = { left.data(), right.data() };
-        while (running.load())
-        {
-            instrument->render(channels, 2, 256);
-            for (float v : left)
-                if (!std::isfinite(v))
-                    finite = false;
-        }
-    });
+    RenderingThread audio(*instrument);
 
     std::mt19937 random(11);
     std::vector<std::unique_ptr<DocumentEdit>> history;
-    for (int round = 0; round < 3; ++round)
+    for (int round = 0; round < 10; ++round)
         for (const auto& field : parameterFields())
         {
             // The active words are set by loading only, a group's status by activation.
@@ -96,9 +85,7 @@ TEST(DescribedEditsWhileRendering, EveryFieldChangesWithItsEffectsWhileNotesPlay
         MInstrument::StructureEdit lock(*instrument);
         (*it)->revert(*instrument);
     }
-    running = false;
-    audio.join();
-    EXPECT_TRUE(finite.load());
+    EXPECT_TRUE(audio.stop());
     for (const auto& s : group.samples)
     {
         EXPECT_LT(s->params.sampleStart, s->params.sampleEnd);

@@ -4,6 +4,7 @@
 #include "model/DocumentEdit.h"
 #include "params/description/ParameterEffect.h"
 #include "support/EngineTestKit.h"
+#include "support/RenderingThread.h"
 
 #include <gtest/gtest.h>
 
@@ -51,19 +52,7 @@ TEST(EditsWhileRendering, NeverCrashReadOutsideOrLeaveAVoiceOnARemovedSample)
         addSample(*instrument, group, sine(2000 + static_cast<size_t>(i) * 100, 220.0), setup);
     }
 
-    std::atomic<bool> running { true };
-    std::atomic<bool> finite { true };
-    std::thread audio([&] {
-        std::vector<float> left(256), right(256);
-        float* channels[] = { left.data(), right.data() };
-        while (running.load())
-        {
-            instrument->render(channels, 2, 256);
-            for (float v : left)
-                if (!std::isfinite(v))
-                    finite = false;
-        }
-    });
+    RenderingThread audio(*instrument);
 
     std::mt19937 random(7);
     std::vector<std::unique_ptr<DocumentEdit>> history; // keeps what removals took out
@@ -110,9 +99,7 @@ TEST(EditsWhileRendering, NeverCrashReadOutsideOrLeaveAVoiceOnARemovedSample)
         }
         std::this_thread::yield();
     }
-    running = false;
-    audio.join();
-    EXPECT_TRUE(finite.load());
+    EXPECT_TRUE(audio.stop());
     for (const auto& s : group.samples)
         EXPECT_LE(s->params.sampleStart, s->frameCount() - 1);
 }

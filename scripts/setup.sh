@@ -15,6 +15,8 @@ packages=(
   # ALSA's "default" device reaches through the pulse plugin.
   pulseaudio pulseaudio-utils libasound2-plugins
   time
+  # The manual: Markdown to HTML to PDF, its text checked by the tests.
+  pandoc weasyprint poppler-utils
   clang libclang-rt-14-dev
   # The real-time sanitizer build (test.sh); from Debian 12's security suite.
   clang-22 libclang-rt-22-dev

@@ -3,6 +3,7 @@
 #include "editor/CSampleMapping.h"
 #include "editor/CTask.h"
 #include "editor/CUIListener.h"
+#include "editor/ManualOpener.h"
 #include "model/MInstrument.h"
 #include "model/VXNDelegate.h"
 
@@ -225,6 +226,7 @@ private:
     };
     EngineNoticePoller engineNoticePoller { *this };
     std::unique_ptr<CUpdateCheck> updateCheck;
+    ManualOpener manualOpener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CMainComponent)
 };

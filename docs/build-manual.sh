@@ -67,7 +67,7 @@ done <"$source_dir/chapters.txt"
 cp "$source_dir/manual.css" "$work/manual.css"
 # Run beside the pictures: the HTML and the picture check use relative paths.
 cd "$work"
-pandoc --from markdown --to html5 --standalone --toc --toc-depth=2 \
+pandoc --from markdown-smart --to html5 --standalone --toc --toc-depth=2 \
   --metadata-file="$source_dir/metadata.yaml" \
   --lua-filter="$source_dir/missing-pictures.lua" \
   --css manual.css \

@@ -15,6 +15,8 @@ packages=(
   # ALSA's "default" device reaches through the pulse plugin.
   pulseaudio pulseaudio-utils libasound2-plugins
   time
+  # "Documentation..." opens the manual with the desktop's default PDF viewer.
+  xdg-utils
   # The manual: Markdown to HTML to PDF, its text checked by the tests.
   pandoc weasyprint poppler-utils
   clang libclang-rt-14-dev

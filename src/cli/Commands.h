@@ -13,3 +13,7 @@ int runExport(const std::vector<std::string>& args);
 int runRender(const std::vector<std::string>& args);
 // Exit status 1 when the mapping check found something.
 int runCheck(const std::vector<std::string>& args);
+// Edits parameters of a project by name; the file is left untouched on error.
+int runSet(const std::vector<std::string>& args);
+// Prints the description of every parameter field.
+int runParams(const std::vector<std::string>& args);

@@ -23,6 +23,9 @@ const char* const kUsage =
     "                                         render a MIDI file offline to a WAV (32-bit float)\n"
     "  check FILE                             list overlapping zones and mapping holes as JSON\n"
     "                                         (exit status 1 when something was found)\n"
+    "  set FILE.vx2 NAME=VALUE ...            change parameters by the names info shows\n"
+    "      (instrument.volume=-6, group[1].attackFactor=2, sample[0][3].loopMode=\"One Shot\")\n"
+    "  params [--markdown]                    describe every parameter (JSON, or tables)\n"
     "Outputs never replace the command's inputs. An existing output of another kind\n"
     "is replaced only with --force. Renders longer than --max-length (default 3600\n"
     "seconds) are refused.\n";
@@ -44,7 +47,7 @@ int main(int argc, char** argv)
 
     const std::map<std::string, int (*)(const std::vector<std::string>&)> commands {
         { "info", runInfo }, { "new", runNew }, { "import-exs", runImportExs }, { "export", runExport },
-        { "render", runRender }, { "check", runCheck }
+        { "render", runRender }, { "check", runCheck }, { "set", runSet }, { "params", runParams }
     };
     // A command stopped by a signal leaves no temporary file behind.
     removeTemporariesOnSignals();

@@ -1,4 +1,5 @@
 #include "engine/MBiquad.h"
+#include "model/ParameterBlocks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,7 @@ void MBiquad::configure(int filterType, float cutoff, double sampleRate)
     const double alpha = std::sin(w0) / 2.0; // Q = 1
     const double a0 = 1.0 + alpha;
     double nb0, nb1;
-    if (filterType == 2)
+    if (filterType == kFilterHighPass)
     {
         nb0 = (1.0 + cosW0) / 2.0;
         nb1 = -(1.0 + cosW0);

@@ -135,7 +135,7 @@ void MEngine::serviceStreams()
 float MEngine::currentPitchModulation() const
 {
     const InstrumentParams& p = instrument.params;
-    return p.lfoDestination == 1 ? semitonesToRatio(lfoOutput * p.lfoDepth) : 1.0f;
+    return p.lfoDestination == kLfoToPitch ? semitonesToRatio(lfoOutput * p.lfoDepth) : 1.0f;
 }
 
 void MEngine::renderStretch(float* const* out, int channels, int first, int frames) VORLA_NONBLOCKING
@@ -159,11 +159,11 @@ void MEngine::renderStretch(float* const* out, int channels, int first, int fram
         moveToward(masterGainCurrent, masterGainTarget);
 
         lfoOutput = lfo.next();
-        if (destination == 2)
+        if (destination == kLfoToExpression)
         {
             masterGainCurrent = std::fabs(lfoOutput * depth * 0.5f + 0.5f);
         }
-        else if (destination == 3)
+        else if (destination == kLfoToPan)
         {
             // Only the master pan gains follow the LFO; the instrument's pan
             // keeps the value the user set (and a save stores).
@@ -174,7 +174,7 @@ void MEngine::renderStretch(float* const* out, int channels, int first, int fram
         frameBend[k] = bendCurrent;
         frameBendMoving[k] = bendMoving ? 1 : 0;
         bendSteady = bendSteady && !bendMoving;
-        framePitch[k] = destination == 1 ? semitonesToRatio(lfoOutput * depth) : 1.0f;
+        framePitch[k] = destination == kLfoToPitch ? semitonesToRatio(lfoOutput * depth) : 1.0f;
         frameMasterGain[k] = masterGainCurrent;
         frameMasterPanLeft[k] = masterPanLeft;
         frameMasterPanRight[k] = masterPanRight;
@@ -213,7 +213,7 @@ void MEngine::renderStretch(float* const* out, int channels, int first, int fram
 void MEngine::postProcess(float* const* out, int channels, int first, int frames) VORLA_NONBLOCKING
 {
     const InstrumentParams& p = instrument.params;
-    const bool filtering = loadShared(p.filterType) > 0;
+    const bool filtering = loadShared(p.filterType) != kFilterNone;
     const float reverbAmount = loadShared(p.reverbAmount);
     const bool limiting = loadShared(p.outputLimiting) != 0;
 

@@ -42,7 +42,7 @@ void MEngine::applyEvent(const EngineEvent& event)
         currentProgram = event.data1;
         break;
     case 0xA0:
-        if (instrument.params.lfoSource == 2)
+        if (instrument.params.lfoSource == kLfoDepthByAfterTouch)
             storeShared(instrument.params.lfoDepth, static_cast<float>(event.data2) / 127.0f);
         break;
     default:
@@ -194,7 +194,7 @@ void MEngine::handleController(uint8_t number, uint8_t value)
     switch (number)
     {
     case 1:
-        if (p.lfoSource == 1)
+        if (p.lfoSource == kLfoDepthByModWheel)
             storeShared(p.lfoDepth, static_cast<float>(value) / 127.0f);
         break;
     case 6:

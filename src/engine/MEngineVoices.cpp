@@ -55,7 +55,7 @@ void MEngine::triggerGroup(MGroup& group, const EngineEvent& event)
     }
 
     InstrumentParams& p = instrument.params;
-    if (p.lfoSource == 3)
+    if (p.lfoSource == kLfoDepthByVelocity)
         storeShared(p.lfoDepth, velocityCurveValue(p.velocityCurve, velocity));
 }
 

@@ -47,7 +47,7 @@ void MEngine::deriveInstrumentValues()
     masterGainTarget = gain < 1e-6f ? 0.0f : gain;
     panGains(p.pan, masterPanLeft, masterPanRight);
     lfo.configure(p.lfoType, p.lfoRate);
-    if (p.filterType > 0)
+    if (p.filterType != kFilterNone)
         filter.configure(p.filterType, p.filterCutoff, sampleRate);
 }
 
@@ -74,7 +74,7 @@ void MInstrument::updateCoefficients(MSample& sample)
     c.decayCoefficient = decayMs > 0.0 ? segmentCoefficient(decayMs, rate) : 0.0f;
 
     double releaseMs = v.releaseMs;
-    if (!(releaseMs > 0.0) && sample.params.loopMode != 1)
+    if (!(releaseMs > 0.0) && sample.params.loopMode != kOneShot)
         releaseMs = 1.0; // only one-shot samples may stop without a fade
     c.releaseCoefficient = releaseMs > 0.0 ? segmentCoefficient(releaseMs, rate) : 0.0f;
 

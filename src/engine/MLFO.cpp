@@ -1,4 +1,5 @@
 #include "engine/MLFO.h"
+#include "model/ParameterBlocks.h"
 
 #include <cmath>
 
@@ -12,21 +13,21 @@ void MLFO::configure(int32_t lfoType, float rateHz)
     const double e = std::exp(1.0);
     switch (lfoType)
     {
-    case 1: // Sin
+    case kLfoSine:
         for (int i = 0; i <= 256; ++i)
             table[static_cast<size_t>(i)] = static_cast<float>(std::sin(2.0 * M_PI * i / 256.0));
         break;
-    case 2: // Saw
+    case kLfoSaw:
         for (int i = 0; i < 256; ++i)
             table[static_cast<size_t>(i)] = 2.0f * static_cast<float>(i) / 255.0f - 1.0f;
         table[256] = -1.0f;
         break;
-    case 3: // Square
+    case kLfoSquare:
         for (int i = 0; i < 256; ++i)
             table[static_cast<size_t>(i)] = i < 128 ? 1.0f : -1.0f;
         table[256] = 1.0f;
         break;
-    case 4: // Exponent
+    case kLfoExponent:
         for (int b = 0; b < 128; ++b)
         {
             table[static_cast<size_t>(b)] = static_cast<float>(2.0 * (std::exp(b / 128.0) - 1.0) / (e - 1.0) - 1.0);
@@ -35,7 +36,7 @@ void MLFO::configure(int32_t lfoType, float rateHz)
         }
         table[256] = -1.0f;
         break;
-    default: // Triangle
+    default: // kLfoTriangle, and any unknown type read from a damaged file
         for (int i = 0; i < 256; ++i)
         {
             float v;

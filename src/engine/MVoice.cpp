@@ -73,7 +73,7 @@ bool MVoice::start(MSample* newSample, uint8_t key, uint8_t velocity, uint8_t ne
     }
 
     const int32_t voiceMode = loadShared(p.voiceMode);
-    glideTime = voiceMode != 0 ? loadShared(p.glideTime) : 0.0f;
+    glideTime = voiceMode != kPolyphony ? loadShared(p.glideTime) : 0.0f;
     if (wasPlaying)
     {
         glideTarget = semitonesToRatio(static_cast<float>(key - startKey));
@@ -88,7 +88,7 @@ bool MVoice::start(MSample* newSample, uint8_t key, uint8_t velocity, uint8_t ne
         glideStep = (glideTarget - glideCurrent) / (glideTime * engine.sampleRate / 1000.0f);
     else
         glideCurrent = glideTarget;
-    if (voiceMode == 0)
+    if (voiceMode == kPolyphony)
         glideCurrent = glideTarget = 1.0f;
 
     recomputeStep(engine.bendCurrent, engine.currentPitchModulation());
@@ -292,7 +292,7 @@ int MVoice::finishStoppedFrame(const FrameContext& context, int frame, float lef
         recomputeStep(context.bend[frame], context.pitchModulation[frame]);
     }
 
-    if (s.params.loopMode == 2)
+    if (s.params.loopMode == kLoopUntilEnd)
     {
         const double over = position + step - static_cast<double>(s.params.loopEnd);
         if (over >= 0.0)

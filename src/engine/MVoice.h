@@ -2,6 +2,7 @@
 
 #include "engine/FrameContext.h"
 #include "engine/Realtime.h"
+#include "model/ParameterBlocks.h"
 
 #include <cstdint>
 
@@ -85,12 +86,12 @@ protected:
     {
         switch (interpolation)
         {
-        case 0:
-            return renderRun<Reader, 0>(reader, context, frame);
-        case 1:
-            return renderRun<Reader, 1>(reader, context, frame);
+        case kResampleLinear:
+            return renderRun<Reader, kResampleLinear>(reader, context, frame);
+        case kResampleHermite:
+            return renderRun<Reader, kResampleHermite>(reader, context, frame);
         default:
-            return renderRun<Reader, 2>(reader, context, frame);
+            return renderRun<Reader, kResampleOptimal>(reader, context, frame);
         }
     }
     // Called when the play position wraps from the loop end into the loop.
@@ -135,5 +136,5 @@ protected:
     bool diskStreaming = false;
     bool sixteenBit = true;
     int32_t bufferSize = 0;
-    int32_t interpolation = 2;
+    int32_t interpolation = kResampleOptimal;
 };

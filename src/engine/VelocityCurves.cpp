@@ -1,4 +1,5 @@
 #include "engine/VelocityCurves.h"
+#include "model/ParameterBlocks.h"
 
 #include <algorithm>
 #include <array>
@@ -37,6 +38,6 @@ const Curves curves;
 
 float velocityCurveValue(int32_t curve, int velocity)
 {
-    const auto table = static_cast<size_t>(curve >= 0 && curve <= 2 ? curve : 0);
+    const auto table = static_cast<size_t>(curve >= kVelocityNormal && curve <= kVelocityWeak ? curve : kVelocityNormal);
     return curves.values[table][static_cast<size_t>(std::clamp(velocity, 0, 127))];
 }

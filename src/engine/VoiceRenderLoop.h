@@ -192,7 +192,7 @@ int MVoice::renderRun(const Reader& reader, const FrameContext& context, int fra
     const EnvelopeRates rates = envelopeRates(co, fastRelease || stealPending);
     const float targetLeft = co.gain * co.leftGain * velocityGain;
     const float targetRight = co.gain * co.rightGain * velocityGain;
-    const bool loopUntilEnd = s.params.loopMode == 2;
+    const bool loopUntilEnd = s.params.loopMode == kLoopUntilEnd;
     const auto loopStart = static_cast<double>(s.params.loopStart);
     const auto loopEnd = static_cast<double>(s.params.loopEnd);
     const auto sampleEnd = static_cast<double>(s.params.sampleEnd);

@@ -1,6 +1,7 @@
 #include "model/MGroup.h"
 
 #include "model/MSample.h"
+#include "params/description/ParameterDescription.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,15 +9,7 @@
 MGroup::MGroup()
 {
     std::memset(&params, 0, sizeof(params));
-    params.selectController = 1;
-    params.keyLow = 0;
-    params.keyHigh = 127;
-    params.velocityHigh = 127;
-    params.velocityLow = 0;
-    params.attackFactor = 1.0f;
-    params.decayFactor = 1.0f;
-    params.sustainFactor = 1.0f;
-    params.releaseFactor = 1.0f;
+    applyDescribedDefaults(params);
 }
 
 MGroup::~MGroup() = default;

@@ -5,6 +5,7 @@
 #include "engine/MVoice.h"
 #include "engine/StreamBufferPool.h"
 #include "model/DefaultLayout.h"
+#include "params/description/ParameterDescription.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,10 +13,7 @@
 MInstrument::MInstrument()
 {
     std::memset(&params, 0, sizeof(params));
-    params.activeBufferSize = params.bufferSize = 44100;
-    params.activePrecision = params.precision = 1;
-    params.activeDiskStreaming = params.diskStreaming = 1;
-    params.activeMaxVoices = params.maxVoices = 32;
+    applyDescribedDefaults(params);
     applyDefaults();
     engine = std::make_unique<MEngine>(*this);
     createVoices();
@@ -35,16 +33,7 @@ MInstrument::~MInstrument()
 
 void MInstrument::applyDefaults()
 {
-    params.resampleQuality = 2;
-    params.volume = 0.0f;
-    params.lfoDepth = 0.0f;
-    params.lfoRate = 3.0f;
-    params.lfoType = 0;
-    params.lfoDestination = 1;
-    params.lfoSource = 1;
-    params.ampRangeLow = -48;
-    params.ampRangeHigh = 0;
-    params.outputLimiting = 1;
+    applyNewInstrumentDefaults(params);
     name = "Untitled";
     vendor = "Tessaly";
     backgroundImage.clear();

@@ -27,3 +27,8 @@ enum SelectionMode
     kManualSelect = 5
 };
 enum OverlapMode { kStackTrigger = 0, kRoundRobin = 1, kRandomRobin = 2, kTotalRandom = 3 };
+enum LfoType { kLfoTriangle = 0, kLfoSine = 1, kLfoSaw = 2, kLfoSquare = 3, kLfoExponent = 4 };
+enum LfoDestination { kLfoToNothing = 0, kLfoToPitch = 1, kLfoToExpression = 2, kLfoToPan = 3 };
+enum LfoSource { kLfoDepthFixed = 0, kLfoDepthByModWheel = 1, kLfoDepthByAfterTouch = 2, kLfoDepthByVelocity = 3 };
+enum ResampleQuality { kResampleLinear = 0, kResampleHermite = 1, kResampleOptimal = 2 };
+enum VelocityCurve { kVelocityNormal = 0, kVelocityStrong = 1, kVelocityWeak = 2 };

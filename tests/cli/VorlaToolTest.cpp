@@ -4,6 +4,7 @@
 #include "model/VXNWriter.h"
 #include "support/ExsBuilder.h"
 #include "support/TempFolder.h"
+#include "support/ToolRun.h"
 #include "support/WavBuilder.h"
 
 #include <gtest/gtest.h>
@@ -15,26 +16,6 @@
 
 namespace
 {
-struct ToolRun
-{
-    int status;
-    std::string output; // stdout and stderr together
-};
-
-ToolRun vorla(const std::vector<std::string>& args)
-{
-    juce::StringArray command;
-    command.add(VORLA_CLI_PATH);
-    for (const auto& a : args)
-        command.add(juce::String::fromUTF8(a.c_str()));
-    juce::ChildProcess process;
-    if (!process.start(command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        return { -1, "could not start" };
-    const std::string output = process.readAllProcessOutput().toStdString();
-    process.waitForProcessToFinish(60000);
-    return { static_cast<int>(process.getExitCode()), output };
-}
-
 std::vector<uint8_t> sineWav(int frames, double hz, int rootKey = -1)
 {
     std::vector<int16_t> values;

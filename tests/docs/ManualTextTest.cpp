@@ -137,15 +137,28 @@ TEST_F(ManualPanelText, EveryParameterLabelOfThePanelIsNamed)
 }
 #endif
 
+// Every picture the screenshot run took is shown in the PDF: an image of its
+// exact pixel size is embedded.
 TEST(ManualText, EveryScreenshotTakenIsInThePdf)
 {
     const auto shots = juce::File(VORLA_MANUAL_SHOTS_DIR).findChildFiles(juce::File::findFiles, false, "*.png");
     if (shots.isEmpty())
         GTEST_SKIP() << "no screenshots were taken in this build";
-    const auto list = runTool({ "pdfimages", "-list", VORLA_MANUAL_PDF });
-    // Two header lines, then one line per image.
-    const auto images = juce::StringArray::fromLines(list.trim()).size() - 2;
-    EXPECT_GE(images, shots.size()) << list;
+    juce::StringArray embeddedSizes;
+    for (const auto& line : juce::StringArray::fromLines(runTool({ "pdfimages", "-list", VORLA_MANUAL_PDF })))
+    {
+        auto columns = juce::StringArray::fromTokens(line, " ", {});
+        columns.removeEmptyStrings();
+        if (columns.size() > 4 && columns[2] == "image")
+            embeddedSizes.add(columns[3] + "x" + columns[4]);
+    }
+    for (const auto& shot : shots)
+    {
+        const auto image = juce::ImageFileFormat::loadFrom(shot);
+        ASSERT_TRUE(image.isValid()) << shot.getFullPathName();
+        const auto size = juce::String(image.getWidth()) + "x" + juce::String(image.getHeight());
+        EXPECT_TRUE(embeddedSizes.contains(size)) << shot.getFileName() << " (" << size << ") is not in the manual";
+    }
 }
 
 #endif

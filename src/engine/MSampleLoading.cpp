@@ -5,6 +5,7 @@
 #include "model/MInstrument.h"
 #include "model/MSample.h"
 #include "model/ParameterBlocks.h"
+#include "params/description/ParameterDescription.h"
 
 #include <algorithm>
 #include <new>
@@ -54,11 +55,13 @@ bool MSample::load(const std::string& path, std::FILE* file, uint64_t offset)
 
     if (firstLoad)
     {
+        // The envelope starts from its described defaults.
+        for (const char* field : { "attackTime", "decayTime", "sustainLevel", "releaseTime" })
+        {
+            const ParameterField& f = parameterField(ParameterBlock::sample, field);
+            writeParameter(&params, f, f.defaultValue);
+        }
         params.loopMode = source->hasLoop() ? kLoopUntilEnd : kNoLoop;
-        params.attackTime = 0.0f;
-        params.decayTime = 0.0f;
-        params.sustainLevel = 0.0f;
-        params.releaseTime = 100.0f;
         // Root notes are MIDI notes; a negative byte has no meaning as one.
         if (source->hasSampleInfo())
             params.rootKey = std::max<int32_t>(0, source->rootNote());

@@ -88,14 +88,14 @@ TEST(ParameterDescription, WritingAFieldChangesOnlyItsBytesAndReadsBack)
         const double maximum = f.lastFrameMaximum ? 123456789.0 : f.maximum;
         for (const double value : { f.minimum, maximum, f.defaultValue })
         {
-            std::vector<unsigned char> block(size, 0xA5), before;
-            before = block;
+            std::vector<unsigned char> block(size, 0xA5);
+            const std::vector<unsigned char> before = block;
             writeParameter(block.data(), f, value);
             EXPECT_NEAR(readParameter(block.data(), f), value, std::fabs(value) * 1e-6);
             for (size_t i = 0; i < size; ++i)
             {
-                if (i < f.offset || i >= f.offset + sizeOf(f.type))
-                    ASSERT_EQ(block[i], before[i]) << "byte " << i;
+                const bool outside = i < f.offset || i >= f.offset + sizeOf(f.type);
+                EXPECT_TRUE(!outside || block[i] == before[i]) << "byte " << i;
             }
         }
     }

@@ -204,6 +204,14 @@ private:
             return true;
         });
         steps.push_back([this] {
+            // A dialog shown without a modal loop is pictured and hidden.
+            if (expected.has_value())
+                if (auto* shown = findVisibleWindow(expected->title))
+                {
+                    save(expected->file, shown->createComponentSnapshot(shown->getLocalBounds()));
+                    shown->setVisible(false);
+                    expected.reset();
+                }
             if (expected.has_value() && ++waitedTicks < 50)
                 return false;
             if (expected.has_value())

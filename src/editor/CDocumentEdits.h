@@ -59,7 +59,6 @@ public:
 
 private:
     class RecordedEdit;
-    void startStepIfNeeded(const juce::String& name);
 
     MInstrument& instrument;
     Listener& listener;

@@ -43,6 +43,7 @@ CMainComponent::CMainComponent(CMainWindow& window, DeviceFailures deviceFailure
     // 1. The task, the mapping dialog content, the device manager, the recent
     // files and the instrument are members; the instrument reports here.
     instrument.setDelegate(this);
+    documentEdits = std::make_unique<CDocumentEdits>(instrument, *this);
     task.setInstrument(&instrument);
     task.setFinishCallback([this] { taskFinished(); });
 
@@ -257,6 +258,12 @@ void CMainComponent::performCommand(int commandId)
     case ids::documentation:
         openDocumentation();
         break;
+    case ids::undo:
+        documentEdits->undo();
+        break;
+    case ids::redo:
+        documentEdits->redo();
+        break;
     default:
         break;
     }
@@ -265,6 +272,10 @@ void CMainComponent::performCommand(int commandId)
 bool CMainComponent::isCommandAvailable(int commandId) const
 {
     namespace ids = EditorCommands;
+    if (commandId == ids::undo)
+        return !task.isRunning() && documentEdits->canUndo();
+    if (commandId == ids::redo)
+        return !task.isRunning() && documentEdits->canRedo();
     if (!task.isRunning())
         return true;
     // While a task owns the instrument nothing may start another task, change

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/CDocumentEdits.h"
 #include "editor/CSampleMapping.h"
 #include "editor/CTask.h"
 #include "editor/CUIListener.h"
@@ -31,6 +32,7 @@ class CMainComponent : public juce::Component,
                        public juce::MidiInputCallback,
                        public juce::MidiKeyboardStateListener,
                        public CUIListener,
+                       public CDocumentEdits::Listener,
                        public VXNDelegate
 {
 public:
@@ -104,6 +106,8 @@ public:
     juce::AudioDeviceManager& getDeviceManager() { return deviceManager; }
     juce::RecentlyOpenedFilesList& getRecentFiles() { return recentFiles; }
     MInstrument& getInstrument() { return instrument; }
+    // The one way views and panels change the document (undoable).
+    CDocumentEdits& getDocumentEdits() { return *documentEdits; }
 
     // The About box's message.
     static juce::String aboutText();
@@ -119,6 +123,9 @@ public:
     void samplesChanged(bool remap) override;
     void parametersChanged(bool groupLevel) override;
     void sampleRegionsChanged() override;
+
+    // CDocumentEdits::Listener: refreshes what the edit changed.
+    void documentEdited(unsigned scope) override;
 
     // VXNDelegate
     bool loadProgress(float fraction, const char* groupName, const char* samplePath) override;
@@ -147,9 +154,12 @@ private:
     void resetToNewInstrument();
     void hideOverlay();
     void postProgress(float fraction, const juce::String& text);
-    void showSampleChanges();
     void selectTableRowOfSelection();
+    // A change the history does not record (selection, imports, restores).
     void markModified();
+    // The document now equals its file: after New, a load or a save.
+    void markUnmodified(bool keepHistory);
+    void countChange();
     void writeRecoveryCopy();
     void showAbout();
     void openDocumentation();
@@ -177,7 +187,10 @@ private:
     juce::AudioDeviceManager deviceManager;
     juce::RecentlyOpenedFilesList recentFiles;
     MInstrument instrument;
+    // After the instrument: destroyed first, with the samples it holds.
+    std::unique_ptr<CDocumentEdits> documentEdits;
     bool modified = false;
+    bool changedOutsideHistory = false;
     juce::String documentPath;
     bool quitAfterSave = false;
 

@@ -46,11 +46,12 @@ void CMainComponent::newDocument()
 
 void CMainComponent::resetToNewInstrument()
 {
+    documentEdits->clearHistory(); // before the groups it names go
     instrument.newInstrument();
     tabbar->rebuildTabs();
     refreshAll();
     guiEditor->reloadLayout();
-    modified = false;
+    markUnmodified(false);
     setDocumentPath({});
 }
 
@@ -148,11 +149,11 @@ void CMainComponent::saveDocumentTo(const juce::String& path)
 
 void CMainComponent::addUntitledGroup()
 {
-    if (isTaskRunning() || instrument.addGroup("Untitled Group") == nullptr)
+    if (isTaskRunning())
         return;
-    tabbar->rebuildTabs();
-    tabbar->setCurrentTabIndex(tabbar->getNumTabs() - 1, true);
-    refreshAll();
+    auto group = std::make_unique<MGroup>();
+    group->name = "Untitled Group";
+    documentEdits->perform(makeAddGroupEdit(std::move(group)), "Add Group");
 }
 
 void CMainComponent::addSamples(int key, const juce::StringArray* files)
@@ -191,6 +192,7 @@ void CMainComponent::addSamples(int key, const juce::StringArray* files)
 
     if (instrument.currentGroup == nullptr && !instrument.groups.empty())
         instrument.currentGroup = instrument.groups.front().get();
+    std::vector<std::unique_ptr<MSample>> added;
     for (int i = 0; i < count; ++i)
     {
         const auto path = paths[i];
@@ -203,19 +205,13 @@ void CMainComponent::addSamples(int key, const juce::StringArray* files)
             showEditorMessage("Unable to load sample:\n" + path, this);
             continue;
         }
-        addMappedSample(instrument, instrument.currentGroup, std::move(sample), slot);
+        applyMappingSlot(*sample, slot);
+        added.push_back(std::move(sample));
         appSettings->setValue(AppSettings::Keys::sampleFolder, juce::File(path).getParentDirectory().getFullPathName());
     }
-    showSampleChanges();
-}
-
-void CMainComponent::showSampleChanges()
-{
-    sampleTable->updateContent();
-    selectTableRowOfSelection();
-    sampleTable->repaint();
-    mapView->repaint();
-    markModified();
+    if (!added.empty() && instrument.currentGroup != nullptr)
+        documentEdits->perform(makeAddSamplesEdit(*instrument.currentGroup, std::move(added)),
+                               count == 1 ? "Add Sample" : "Add Samples");
 }
 
 void CMainComponent::selectTableRowOfSelection()
@@ -246,8 +242,7 @@ void CMainComponent::deleteSample(MSample* sample, bool confirm)
             return;
     }
     // Takes it off the selection too, stops its voices and rebuilds the cells.
-    instrument.removeSample(group, sample);
-    showSampleChanges();
+    documentEdits->perform(makeRemoveSamplesEdit(*group, { sample }), "Delete Sample");
 }
 
 void CMainComponent::deleteGroup(MGroup* group)
@@ -259,11 +254,9 @@ void CMainComponent::deleteGroup(MGroup* group)
     if (!juce::NativeMessageBox::showOkCancelBox(juce::MessageBoxIconType::QuestionIcon, editorMessageTitle, question, this))
         return;
 
-    // The last group is kept; removing a group also takes it off the active
-    // list, which reports activeGroupsChanged.
-    instrument.removeGroup(group);
-    tabbar->rebuildTabs();
-    refreshAll();
+    // The last group is kept (no edit); removing a group also takes it off
+    // the active list, which reports activeGroupsChanged.
+    documentEdits->perform(makeRemoveGroupEdit(instrument, *group), "Delete Group");
 }
 
 //==============================================================================
@@ -307,6 +300,8 @@ void CMainComponent::selectionChanged(bool fromTable)
     markModified();
 }
 
+// The views and panels make their changes through the document edits, which
+// apply what a change needs and report documentEdited; these only refresh.
 void CMainComponent::samplesChanged(bool remap)
 {
     parameterPanel->refreshAll();
@@ -314,34 +309,44 @@ void CMainComponent::samplesChanged(bool remap)
     sampleTable->repaint();
     keyboard->repaint();
     if (remap)
-    {
         mapView->repaint();
-        if (auto* group = instrument.currentGroup; group != nullptr && !isTaskRunning())
-            instrument.rebuildCellTable(*group);
-    }
-    markModified();
 }
 
-void CMainComponent::parametersChanged(bool groupLevel)
+void CMainComponent::parametersChanged(bool)
 {
-    if (auto* group = instrument.currentGroup; group != nullptr && !isTaskRunning())
-    {
-        if (groupLevel)
-            instrument.updateGroupCoefficients(*group);
-        else
-            for (auto* sample : group->selectedSamples)
-                instrument.updateCoefficients(*sample);
-        instrument.updateInstrument();
-    }
-    markModified();
+    parameterPanel->refreshAll();
+    keyboard->repaint();
 }
 
 void CMainComponent::sampleRegionsChanged()
 {
-    if (auto* group = instrument.currentGroup; group != nullptr && !isTaskRunning())
-        for (auto* sample : group->selectedSamples)
-            sample->clampRegion();
     parameterPanel->refreshAll();
-    markModified();
+}
+
+void CMainComponent::documentEdited(unsigned scope)
+{
+    if ((scope & (EditScope::structure | EditScope::names)) != 0)
+    {
+        tabbar->rebuildTabs();
+        updateTitle();
+    }
+    if ((scope & EditScope::structure) != 0)
+        rebuildPanels();
+    else if ((scope & EditScope::parameters) != 0)
+        parameterPanel->refreshAll(); // not rebuilt: a slider may be in the middle of a drag
+    if ((scope & (EditScope::structure | EditScope::mapping | EditScope::parameters)) != 0)
+    {
+        sampleTable->updateContent();
+        selectTableRowOfSelection();
+        sampleTable->repaint();
+        mapView->repaint();
+        keyboard->repaint();
+    }
+    if ((scope & EditScope::playerLook) != 0 && guiEditor != nullptr)
+        guiEditor->reloadLayout();
+
+    modified = changedOutsideHistory || !documentEdits->isAtSavedState();
+    countChange();
+    mainWindow.getCommandManager().commandStatusChanged();
 }
 

@@ -1,6 +1,7 @@
 // The copy of unsaved changes that the next start offers after a crash.
 #include "editor/CMainComponent.h"
 
+#include "editor/CMainWindow.h"
 #include "editor/EditorMessages.h"
 #include "editor/RecoveryCopy.h"
 
@@ -39,7 +40,24 @@ bool CMainComponent::offerRecovery()
 
 void CMainComponent::markModified()
 {
+    changedOutsideHistory = true;
     modified = true;
+    countChange();
+}
+
+void CMainComponent::markUnmodified(bool keepHistory)
+{
+    if (keepHistory)
+        documentEdits->markSaved();
+    else
+        documentEdits->clearHistory();
+    changedOutsideHistory = false;
+    modified = false;
+    mainWindow.getCommandManager().commandStatusChanged();
+}
+
+void CMainComponent::countChange()
+{
     ++changeCount;
     if (!recoveryTimer.isTimerRunning())
         recoveryTimer.startTimer(recoveryCheckMs);

@@ -33,6 +33,9 @@ bool CMainComponent::startTask(TaskMode mode, const juce::String& path)
     if (task.isRunning())
         return false;
     recoveryTimer.stopTimer();
+    // A load or an import replaces the groups and samples the history names.
+    if (mode == TaskMode::loadProject || mode == TaskMode::importExs)
+        documentEdits->clearHistory();
     showOverlay();
     if (!task.start(mode, path))
     {
@@ -129,7 +132,7 @@ void CMainComponent::taskFinished()
             markModified();
             return;
         }
-        modified = false;
+        markUnmodified(true);
         RecoveryCopy::remove();
         if (quit)
             quitHandler();
@@ -179,7 +182,7 @@ void CMainComponent::taskFinished()
     if (restoring)
         markModified();
     else
-        modified = false;
+        markUnmodified(false);
 }
 
 //==============================================================================

@@ -26,6 +26,8 @@ void registerCommand(juce::ApplicationCommandManager& manager, const CommandDefi
     info.setInfo(definition.name, definition.name, definition.category, definition.separatorAfter ? separatorAfterFlag : 0);
     if (definition.keyCode != 0)
         info.addDefaultKeypress(definition.keyCode, juce::ModifierKeys(definition.modifiers));
+    if (definition.id == redo)
+        info.addDefaultKeypress('y', juce::ModifierKeys(ctrl)); // the other common redo key
     manager.registerCommand(info);
 }
 
@@ -55,7 +57,9 @@ void registerAll(juce::ApplicationCommandManager& manager, const juce::StringArr
         { addGroup, "Edit", "Add Group", juce::KeyPress::F2Key, 0, false },
         { addSamples, "Edit", "Add Samples...", juce::KeyPress::F3Key, 0, true },
         { toggleTableMapView, "Edit", "Toggle Table/Map View", juce::KeyPress::F4Key, 0, true },
-        { playerGuiEditor, "Edit", "Player GUI Editor ...", juce::KeyPress::F7Key, 0, false },
+        { playerGuiEditor, "Edit", "Player GUI Editor ...", juce::KeyPress::F7Key, 0, true },
+        { undo, "Edit", "Undo", 'z', ctrl, false },
+        { redo, "Edit", "Redo", 'z', ctrl | shift, false },
         { about, "Help", "About Vorla Sampler...", 0, 0, false },
         { checkForUpdates, "Help", "Check For Updates...", 0, 0, false },
         { documentation, "Help", "Documentation...", juce::KeyPress::F1Key, 0, false },

@@ -24,10 +24,12 @@ enum : int
     openDocument = 4114,
     firstRecentFile = 4115,
     lastRecentFile = 4117, // only three recent-file slots have a command target
+    undo = 4118,
+    redo = 4119,
 };
 
 constexpr int firstCommand = save;
-constexpr int lastCommand = lastRecentFile;
+constexpr int lastCommand = redo;
 constexpr int recentFileSlots = lastRecentFile - firstRecentFile + 1;
 
 // A separator follows every menu item whose command carries this flag.

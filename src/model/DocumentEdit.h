@@ -52,8 +52,8 @@ std::unique_ptr<DocumentEdit> makeSampleParamsEdit(MSample& sample, const Sample
                                                    const SampleParams& after, unsigned effects);
 std::unique_ptr<DocumentEdit> makeGroupParamsEdit(MGroup& group, const GroupParams& before, const GroupParams& after,
                                                   unsigned effects);
-std::unique_ptr<DocumentEdit> makeInstrumentParamsEdit(const InstrumentParams& before, const InstrumentParams& after,
-                                                       unsigned effects);
+std::unique_ptr<DocumentEdit> makeInstrumentParamsEdit(MInstrument& instrument, const InstrumentParams& before,
+                                                       const InstrumentParams& after, unsigned effects);
 
 // ---- Names ----
 enum class NameField
@@ -66,7 +66,7 @@ enum class NameField
 std::unique_ptr<DocumentEdit> makeNameEdit(NameField field, MGroup* group, std::string before, std::string after);
 
 // ---- Structure ----
-// Appends the samples to the group and selects them.
+// Appends the samples to the group and selects the last of them alone.
 std::unique_ptr<DocumentEdit> makeAddSamplesEdit(MGroup& group, std::vector<std::unique_ptr<MSample>> samples);
 // Takes the samples out of their group (voices on them stop first); undo puts
 // them back at their places with their selection.

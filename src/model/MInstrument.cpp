@@ -73,19 +73,8 @@ MGroup* MInstrument::addGroup(const std::string& groupName)
 bool MInstrument::removeGroup(MGroup* group)
 {
     StructureEdit edit(*this);
-    if (groups.size() <= 1)
-        return false;
-    const auto it = std::find_if(groups.begin(), groups.end(), [group](const auto& g) { return g.get() == group; });
-    if (it == groups.end())
-        return false;
-
-    stopVoicesBeforeFreeing(group, nullptr, false);
-    std::unique_ptr<MGroup> removed = std::move(*it);
-    groups.erase(it);
-    if (currentGroup == group)
-        currentGroup = groups.front().get();
-    deactivateGroup(group);
-    return true;
+    std::unique_ptr<MGroup> removed = detachGroup(group);
+    return removed != nullptr; // freed here, still under the edit
 }
 
 bool MInstrument::isActive(const MGroup* group) const

@@ -124,6 +124,14 @@ public:
     // Removes the sample from its group and frees it; every voice stops first
     // and no note waiting for a stolen voice starts with it.
     void removeSample(MGroup* group, MSample* sample);
+    // The undoable forms of removing: the object leaves the instrument (its
+    // voices stopped first, as for removing) but lives on with the caller, and
+    // can be put back at a place. Null when it is not part of the instrument.
+    std::unique_ptr<MSample> detachSample(MGroup* group, MSample* sample);
+    void insertSample(MGroup* group, std::unique_ptr<MSample> sample, size_t index);
+    // Also takes the group off the active list; the last group is never taken (null).
+    std::unique_ptr<MGroup> detachGroup(MGroup* group);
+    void insertGroup(std::unique_ptr<MGroup> group, size_t index);
     void moveGroup(int fromIndex, int toIndex);
     // After the editor changes a sample's key or velocity range.
     void rebuildCellTable(MGroup& group);

@@ -46,20 +46,23 @@ SampleMappingSlot mappingSlot(const SampleMappingRequest& r, int index, int coun
     return slot;
 }
 
+void applyMappingSlot(MSample& sample, const SampleMappingSlot& slot)
+{
+    // A root key the file states wins over the arrangement's.
+    const bool statesRootKey = sample.source != nullptr && sample.source->hasSampleInfo();
+    if (!statesRootKey)
+        sample.params.rootKey = slot.rootKey;
+    sample.params.keyLow = slot.keyLow;
+    sample.params.keyHigh = slot.keyHigh;
+    sample.params.velocityHigh = slot.velocityHigh;
+    sample.params.velocityLow = slot.velocityLow;
+}
+
 MSample* addMappedSample(MInstrument& instrument, MGroup* group, std::unique_ptr<MSample> sample,
                          const SampleMappingSlot& slot)
 {
-    const bool statesRootKey = sample->source != nullptr && sample->source->hasSampleInfo();
-    const int32_t fileRootKey = sample->params.rootKey;
-    sample->params.rootKey = slot.rootKey;
-    sample->params.keyLow = slot.keyLow;
-    sample->params.keyHigh = slot.keyHigh;
-    sample->params.velocityHigh = slot.velocityHigh;
-    sample->params.velocityLow = slot.velocityLow;
+    applyMappingSlot(*sample, slot);
     MSample* added = sample.get();
     instrument.addSample(group, std::move(sample));
-    if (statesRootKey)
-        added->params.rootKey = fileRootKey;
-    instrument.updateCoefficients(*added);
     return added;
 }

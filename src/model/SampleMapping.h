@@ -33,8 +33,10 @@ class MGroup;
 class MInstrument;
 class MSample;
 
-// Gives a loaded sample the slot's ranges and middle root key and appends it
-// to group (which selects it and rebuilds the cell table); a root key that
-// the file states replaces the middle key. Returns the added sample.
+// Sets the sample's ranges to the slot's, and its root key to the slot's
+// middle key unless its file states one.
+void applyMappingSlot(MSample& sample, const SampleMappingSlot& slot);
+// applyMappingSlot, then appends the sample to group (which selects it and
+// rebuilds the cell table). Returns the added sample.
 MSample* addMappedSample(MInstrument& instrument, MGroup* group, std::unique_ptr<MSample> sample,
                          const SampleMappingSlot& slot);

@@ -40,7 +40,8 @@ TEST_F(MainMenuTest, MenusHoldTheirItemsInOrderWithSeparators)
               expected({ "New", "Open...", "Import EXS24 file ...", "Save", "Save As...", separator, "Export...",
                          separator, "Preferences...", separator, "Exit" }));
     EXPECT_EQ(menuItems(window, "Edit"), expected({ "Add Group", "Add Samples...", separator, "Toggle Table/Map View",
-                                                    separator, "Player GUI Editor ..." }));
+                                                    separator, "Player GUI Editor ...", separator, "Undo",
+                                                    "Redo" }));
     EXPECT_EQ(menuItems(window, "Help"),
               expected({ "About Vorla Sampler...", "Check For Updates...", "Documentation..." }));
 }
@@ -70,6 +71,7 @@ TEST_F(MainMenuTest, CommandsHaveTheirDefaultKeys)
         { about, {} },
         { checkForUpdates, {} },
         { documentation, juce::KeyPress(juce::KeyPress::F1Key, none, 0) },
+        { undo, juce::KeyPress('z', ctrl, 0) },
     };
 
     auto& mappings = *openWindow().getCommandManager().getKeyMappings();
@@ -87,6 +89,11 @@ TEST_F(MainMenuTest, CommandsHaveTheirDefaultKeys)
             EXPECT_TRUE(keys.isEmpty()) << c.id;
         }
     }
+    // Redo has both common keys.
+    const auto redoKeys = mappings.getKeyPressesAssignedToCommand(redo);
+    EXPECT_EQ(redoKeys, (juce::Array<juce::KeyPress> { juce::KeyPress('z', ctrl | juce::ModifierKeys::shiftModifier, 0),
+                                                        juce::KeyPress('y', ctrl, 0) }));
+    EXPECT_EQ(mappings.findCommandForKeyPress(juce::KeyPress('y', ctrl, 0)), redo);
 }
 
 TEST_F(MainMenuTest, StoredRecentFilesThatStillExistAreListedBeforeExit)
@@ -113,11 +120,11 @@ TEST_F(MainMenuTest, StoredRecentFilesThatStillExistAreListedBeforeExit)
     folder.deleteRecursively();
 }
 
-TEST_F(MainMenuTest, WindowTargetsEveryIdFromSaveToTheLastRecentFileSlot)
+TEST_F(MainMenuTest, WindowTargetsEveryIdFromSaveToRedo)
 {
     juce::Array<juce::CommandID> ids;
     openWindow().getAllCommands(ids);
-    ASSERT_EQ(ids.size(), 21);
+    ASSERT_EQ(ids.size(), 23);
     EXPECT_EQ(ids.getFirst(), 4097);
-    EXPECT_EQ(ids.getLast(), 4117);
+    EXPECT_EQ(ids.getLast(), 4119);
 }

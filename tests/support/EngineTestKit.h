@@ -55,10 +55,10 @@ struct SampleSetup
     bool staticVelocity = true; // unit velocity gain unless a test is about velocity
 };
 
-// Adds a mono (or stereo, when right is given) sample whose frames are given
-// as floats; 16-bit instruments get them scaled by 32768.
-inline MSample* addSample(MInstrument& instrument, MGroup& group, const std::vector<float>& left,
-                          const SampleSetup& setup = {}, const std::vector<float>* right = nullptr)
+// A mono (or stereo, when right is given) sample whose frames are given as
+// floats, not yet in a group; 16-bit instruments get them scaled by 32768.
+inline std::unique_ptr<MSample> makeSample(MInstrument& instrument, const std::vector<float>& left,
+                                           const SampleSetup& setup = {}, const std::vector<float>* right = nullptr)
 {
     auto sample = std::make_unique<MSample>(&instrument);
     const bool mono = right == nullptr;
@@ -100,6 +100,14 @@ inline MSample* addSample(MInstrument& instrument, MGroup& group, const std::vec
     p.sustainLevel = setup.sustainDb;
     p.releaseTime = setup.releaseMs;
     p.staticVelocity = setup.staticVelocity ? 1 : 0;
+    return sample;
+}
+
+// makeSample, added to the group.
+inline MSample* addSample(MInstrument& instrument, MGroup& group, const std::vector<float>& left,
+                          const SampleSetup& setup = {}, const std::vector<float>* right = nullptr)
+{
+    auto sample = makeSample(instrument, left, setup, right);
     MSample* raw = sample.get();
     instrument.addSample(&group, std::move(sample));
     return raw;

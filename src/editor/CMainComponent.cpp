@@ -367,20 +367,3 @@ void CMainComponent::checkForUpdates()
     updateCheck->start(appSettings->getValue(CUpdateCheck::serverKey, CUpdateCheck::defaultServer),
                        appSettings->getValue(CUpdateCheck::websiteKey, CUpdateCheck::defaultWebsite));
 }
-
-void CMainComponent::rebuildPanels()
-{
-    juce::Array<bool> openSections;
-    for (int section = 0; section < parameterPanel->getSectionNames().size(); ++section)
-        openSections.add(parameterPanel->isSectionOpen(section));
-
-    // The instrument, group and sample sections; their properties come with
-    // the parameter panels.
-    parameterPanel->clear();
-    parameterPanel->addSection("Instrument", {}, false);
-    parameterPanel->addSection("Group", {}, false);
-    parameterPanel->addSection("Sample", {}, false);
-
-    for (int section = 0; section < openSections.size(); ++section)
-        parameterPanel->setSectionOpen(section, openSections[section]);
-}

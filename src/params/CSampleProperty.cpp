@@ -70,17 +70,24 @@ bool CSampleProperty::replaceFiles(const juce::Array<juce::File>& files)
             return false;
         }
     }
-    const bool ownStep = !edits.isInGesture();
+    // A replacement may rebuild the panel and with it this row: what the
+    // steps need is taken out of the row first.
+    CDocumentEdits& history = edits;
+    const std::vector<MSample*> replaced = samples;
+    juce::Component::SafePointer<CSampleProperty> self(this);
+    const bool ownStep = !history.isInGesture();
     if (ownStep)
-        edits.beginGesture("Replace Sample File");
-    for (size_t i = 0; i < samples.size(); ++i)
+        history.beginGesture("Replace Sample File");
+    for (size_t i = 0; i < replaced.size(); ++i)
     {
         MSample* replacement = replacements[i].get();
-        edits.perform(makeReplaceSampleEdit(*samples[i], std::move(replacements[i])), "Replace Sample File");
-        samples[i] = replacement;
+        history.perform(makeReplaceSampleEdit(*replaced[i], std::move(replacements[i])), "Replace Sample File");
+        if (self != nullptr)
+            samples[i] = replacement;
     }
     if (ownStep)
-        edits.endGesture();
-    refresh();
+        history.endGesture();
+    if (self != nullptr)
+        refresh();
     return true;
 }

@@ -35,7 +35,7 @@ TEST_F(MainWindowTest, FirstStartOpensAtTheDefaultBoundsWithTheTable)
     EXPECT_TRUE(mainComponent().getSampleTable().isVisible());
     EXPECT_FALSE(mainComponent().getMapView().isVisible());
     auto& panel = mainComponent().getParameterPanel();
-    EXPECT_EQ(panel.getSectionNames(), juce::StringArray({ "Instrument", "Group", "Sample" }));
+    EXPECT_EQ(panel.getSectionNames(), juce::StringArray({ "Instrument Properties", "Group Properties", "Sample Properties" }));
     for (int section = 0; section < 3; ++section)
         EXPECT_FALSE(panel.isSectionOpen(section)) << section;
 }

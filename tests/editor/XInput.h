@@ -35,6 +35,13 @@ public:
         XTestFakeButtonEvent(display, static_cast<unsigned>(button), True, CurrentTime);
         flush();
     }
+    // Moves the pointer over a point of a component (a drag while a button is down).
+    void move(juce::Component& component, juce::Point<int> local)
+    {
+        const auto screen = component.localPointToGlobal(local);
+        XTestFakeMotionEvent(display, -1, screen.x, screen.y, CurrentTime);
+        flush();
+    }
     void release(int button)
     {
         XTestFakeButtonEvent(display, static_cast<unsigned>(button), False, CurrentTime);

@@ -1,0 +1,21 @@
+#include "editor/CMainComponent.h"
+#include "params/ParameterPanels.h"
+
+void CMainComponent::rebuildPanels()
+{
+    // Sections are rebuilt whenever the document, the current group or the
+    // selection changes, so no row outlives what it edits; which sections
+    // are open survives.
+    const auto openness = parameterPanel->getOpennessState();
+    parameterPanel->clear();
+
+    const CPanelContext context { *this, getDocumentEdits(), instrument };
+    parameterPanel->addSection(instrumentSectionName, createInstrumentProperties(context), false);
+    if (auto* group = instrument.currentGroup)
+    {
+        parameterPanel->addSection(groupSectionName, createGroupProperties(context, *group), false);
+        parameterPanel->addSection(sampleSectionName, createSampleProperties(context, *group), false);
+    }
+    if (openness != nullptr)
+        parameterPanel->restoreOpennessState(*openness);
+}

@@ -8,6 +8,8 @@ cd "$(dirname "$0")"
 bash scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)" --target VorlaSamplerEditor vorla_demo
+# The manual that F1 opens; the editor says so when it is missing.
+cmake --build build -j"$(nproc)" --target manual || echo "note: the manual document.pdf was not built" >&2
 if [ "$#" -eq 0 ]; then
   set -- "$PWD/build/examples/Demo/Demo.vx2"
 fi

@@ -15,6 +15,10 @@ packages=(
   # ALSA's "default" device reaches through the pulse plugin.
   pulseaudio pulseaudio-utils libasound2-plugins
   time
+  # "Documentation..." opens the manual with the desktop's default PDF viewer.
+  xdg-utils
+  # The manual: Markdown to HTML to PDF, its text checked by the tests.
+  pandoc weasyprint poppler-utils fonts-dejavu-core
   clang libclang-rt-14-dev
   # The real-time sanitizer build (test.sh); from Debian 12's security suite.
   clang-22 libclang-rt-22-dev

@@ -328,8 +328,10 @@ void CMainComponent::showAbout()
 
 void CMainComponent::openDocumentation()
 {
-    // Nothing is reported when the manual is missing or cannot be opened.
-    juce::File::getSpecialLocation(juce::File::currentExecutableFile).getSiblingFile("document.pdf").startAsProcess();
+    // A missing manual or viewer is said, not passed over in silence.
+    const auto problem = manualOpener.open(ManualOpener::besideExecutable());
+    if (problem.isNotEmpty())
+        showEditorMessage(problem, this);
 }
 
 void CMainComponent::updateTitle()

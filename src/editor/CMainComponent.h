@@ -4,6 +4,7 @@
 #include "editor/CSampleMapping.h"
 #include "editor/CTask.h"
 #include "editor/CUIListener.h"
+#include "editor/ManualOpener.h"
 #include "model/MInstrument.h"
 #include "model/VXNDelegate.h"
 
@@ -245,6 +246,7 @@ private:
     };
     EngineNoticePoller engineNoticePoller { *this };
     std::unique_ptr<CUpdateCheck> updateCheck;
+    ManualOpener manualOpener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CMainComponent)
 };

@@ -246,6 +246,8 @@ private:
     };
     EngineNoticePoller engineNoticePoller { *this };
     std::unique_ptr<CUpdateCheck> updateCheck;
+    // Shows the tooltips of the views (the sample table's file paths).
+    juce::TooltipWindow tooltipWindow { this };
     ManualOpener manualOpener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CMainComponent)

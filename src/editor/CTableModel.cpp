@@ -1,7 +1,7 @@
 #include "editor/CTableModel.h"
 
 #include "editor/CDocumentEdits.h"
-#include "editor/CRangeSlider.h"
+#include "params/CRangeSlider.h"
 #include "editor/CUIListener.h"
 #include "editor/SampleText.h"
 #include "model/MInstrument.h"

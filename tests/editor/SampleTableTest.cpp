@@ -1,5 +1,5 @@
 #include "MapViewFixture.h"
-#include "editor/CRangeSlider.h"
+#include "params/CRangeSlider.h"
 #include "editor/CTableModel.h"
 
 namespace

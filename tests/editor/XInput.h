@@ -70,7 +70,7 @@ public:
 
     // Runs the message loop until done() holds, at most timeoutMs; a loaded
     // machine may take a while to deliver the events.
-    template <typename Done> static bool waitUntil(Done done, int timeoutMs = 3000)
+    template <typename Done> static bool waitUntil(Done done, int timeoutMs = 10000)
     {
         const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);
         while (!done() && juce::Time::getMillisecondCounter() < end)

@@ -24,7 +24,6 @@ while [ $# -gt 0 ]; do
 done
 
 shared="$root/../shared/bench"
-[ -d "$shared" ] || shared=/work/shared/bench
 [ -x "$shared/peer_bench.sh" ] || [ -f "$shared/peer_bench.sh" ] || { echo "error: side-by-side benchmark not found beside the project" >&2; exit 1; }
 
 bash scripts/setup.sh --bench

@@ -5,8 +5,11 @@
 class MGroup;
 class MSample;
 
-// How views and property components ask the main component to act. They
-// write the parameter blocks themselves and then report through one of these.
+// How views and property components ask the main component to act (add,
+// delete, activate, refresh). They change the document through the main
+// component's CDocumentEdits, which refreshes the views itself; nothing calls
+// samplesChanged, parametersChanged or sampleRegionsChanged any more, which
+// only refresh.
 class CUIListener
 {
 public:

@@ -53,7 +53,8 @@ RTSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-rtsan --output-on-failure -
 
 # libFuzzer targets for the parsers of outside input, built with clang and run
 # for a bounded time each (tests/fuzz/run-fuzzers.sh BUILD_DIR SECONDS runs longer).
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release -DVORLA_BUILD_FUZZERS=ON \
+# The same clang as the stage before, so its JUCE objects come from ccache.
+CC=clang-22 CXX=clang++-22 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release -DVORLA_BUILD_FUZZERS=ON \
   -DVORLA_SANITIZE=address,undefined -DVORLA_BUILD_GUI=OFF -DVORLA_BUILD_TESTS=OFF -DVORLA_BUILD_BENCH=OFF
 cmake --build build-fuzz -j"$jobs"
 tests/fuzz/run-fuzzers.sh build-fuzz "${VORLA_FUZZ_SECONDS:-30}"

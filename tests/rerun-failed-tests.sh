@@ -16,4 +16,5 @@ if [ -z "$failed" ]; then
   exit "$status" # it ended without a list of failed tests: a crash or a refusal
 fi
 echo "== running the failed tests once more: $failed"
-exec "$program" "$@" --gtest_filter="$failed"
+# A shard's failed tests are named in full; the rerun is not sharded again.
+exec env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX "$program" "$@" --gtest_filter="$failed"

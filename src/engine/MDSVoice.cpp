@@ -58,9 +58,9 @@ void MDSVoice::beginStream(MSample& s)
     const SampleParams& p = s.params;
     cursor = Cursor {};
     cursor.offset = -static_cast<int64_t>(p.sampleStart);
-    // The voice's wrap moves the position back by the loop length; the
-    // stream goes on, so the offset grows by as much.
-    cursor.loopLength = static_cast<int64_t>(p.loopEnd) - static_cast<int64_t>(p.loopStart);
+    // The voice's wrap moves the position back by the loop length (its end
+    // frame is played too); the stream goes on, so the offset grows by as much.
+    cursor.loopLength = static_cast<int64_t>(p.loopEnd) - static_cast<int64_t>(p.loopStart) + 1;
     cursor.streamable = s.sixteenBit == buffers16 && s.source != nullptr;
     // Both stream buffers, from the frame that follows the preload.
     cursor.wanted = cursor.streamable ? 2 : 0;

@@ -63,7 +63,7 @@ public:
     struct Cursor
     {
         int64_t offset = 0;     // stream frame = trunc(play position) + offset
-        int64_t loopLength = 0; // added to offset at each loop wrap
+        int64_t loopLength = 0; // frames of the loop, both ends played: added to offset at each wrap
         int64_t slot = -1;
         int64_t slotBegin = 0;         // stream frame of the slot's frame 0
         const void* current = nullptr; // the slot's data, null while not filled
@@ -91,7 +91,7 @@ private:
         return static_cast<uint64_t>(generation) << 32 | static_cast<uint32_t>(count);
     }
 
-    void loopWrapped() override { cursor.offset += cursor.loopLength; }
+    void loopWrapped(int64_t wraps) override { cursor.offset += wraps * cursor.loopLength; }
     void beginStream(MSample& sample);
     void endStream();
     void publishRequest(uint64_t count);

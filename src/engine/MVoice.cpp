@@ -44,6 +44,7 @@ bool MVoice::start(MSample* newSample, uint8_t key, uint8_t velocity, uint8_t ne
 
         playingSample = newSample;
         position = static_cast<double>(newSample->params.sampleStart);
+        wrappedLoop = false;
         level = 0.0f;
         releasing = false;
         fastRelease = false;
@@ -166,23 +167,35 @@ template <typename T> int64_t lastFrameOf(const std::vector<T>& data, bool mono)
     return static_cast<int64_t>(data.size() / (mono ? 1u : 2u)) - 1;
 }
 
-template <int Quality> void readWith(const MSample& s, double position, float& left, float& right)
+// A reader of the sample's memory data that follows the sample's loop when
+// the note loops; wrapped is the voice's word for its first wrap.
+template <typename T, int Channels>
+MemoryFrameReader<T, Channels> readerOf(const MSample& s, const std::vector<T>& data, bool* wrapped)
+{
+    MemoryFrameReader<T, Channels> reader { data.data(), lastFrameOf(data, Channels == 1) };
+    const SampleParams& p = s.params;
+    if (p.loopMode == kLoopUntilEnd && p.loopStart <= p.loopEnd &&
+        p.loopEnd <= static_cast<uint64_t>(std::max<int64_t>(reader.lastFrame, 0)))
+    {
+        reader.loopFirst = static_cast<int64_t>(p.loopStart);
+        reader.loopLast = static_cast<int64_t>(p.loopEnd);
+    }
+    reader.wrapped = wrapped;
+    return reader;
+}
+
+// Calls use with the reader for the sample's precision and channels.
+template <typename Use> auto withReader(const MSample& s, bool* wrapped, Use&& use)
 {
     if (s.sixteenBit)
     {
         if (s.mono)
-            MemoryFrameReader<int16_t, 1> { s.data16.data(), lastFrameOf(s.data16, true) }.read<Quality>(position, left,
-                                                                                                         right);
-        else
-            MemoryFrameReader<int16_t, 2> { s.data16.data(), lastFrameOf(s.data16, false) }.read<Quality>(position,
-                                                                                                          left, right);
+            return use(readerOf<int16_t, 1>(s, s.data16, wrapped));
+        return use(readerOf<int16_t, 2>(s, s.data16, wrapped));
     }
-    else if (s.mono)
-        MemoryFrameReader<float, 1> { s.dataFloat.data(), lastFrameOf(s.dataFloat, true) }.read<Quality>(position, left,
-                                                                                                         right);
-    else
-        MemoryFrameReader<float, 2> { s.dataFloat.data(), lastFrameOf(s.dataFloat, false) }.read<Quality>(position,
-                                                                                                          left, right);
+    if (s.mono)
+        return use(readerOf<float, 1>(s, s.dataFloat, wrapped));
+    return use(readerOf<float, 2>(s, s.dataFloat, wrapped));
 }
 
 bool hasFrames(const MSample& s)
@@ -196,18 +209,22 @@ void MVoice::readInterpolated(double at, float& left, float& right)
     left = right = 0.0f;
     if (playingSample == nullptr || !hasFrames(*playingSample))
         return;
-    switch (interpolation)
-    {
-    case 0:
-        readWith<0>(*playingSample, at, left, right);
-        break;
-    case 1:
-        readWith<1>(*playingSample, at, left, right);
-        break;
-    default:
-        readWith<2>(*playingSample, at, left, right);
-        break;
-    }
+    withReader(*playingSample, &wrappedLoop,
+               [&](const auto& reader)
+               {
+                   switch (interpolation)
+                   {
+                   case 0:
+                       reader.template read<0>(at, left, right);
+                       break;
+                   case 1:
+                       reader.template read<1>(at, left, right);
+                       break;
+                   default:
+                       reader.template read<2>(at, left, right);
+                       break;
+                   }
+               });
 }
 
 void MVoice::readFrame(int64_t index, float& left, float& right, bool)
@@ -215,18 +232,7 @@ void MVoice::readFrame(int64_t index, float& left, float& right, bool)
     left = right = 0.0f;
     if (playingSample == nullptr || !hasFrames(*playingSample) || index < 0)
         return;
-    const MSample& s = *playingSample;
-    if (s.sixteenBit)
-    {
-        if (s.mono)
-            MemoryFrameReader<int16_t, 1> { s.data16.data(), lastFrameOf(s.data16, true) }.frame(index, left, right);
-        else
-            MemoryFrameReader<int16_t, 2> { s.data16.data(), lastFrameOf(s.data16, false) }.frame(index, left, right);
-    }
-    else if (s.mono)
-        MemoryFrameReader<float, 1> { s.dataFloat.data(), lastFrameOf(s.dataFloat, true) }.frame(index, left, right);
-    else
-        MemoryFrameReader<float, 2> { s.dataFloat.data(), lastFrameOf(s.dataFloat, false) }.frame(index, left, right);
+    withReader(*playingSample, &wrappedLoop, [&](const auto& reader) { reader.frame(index, left, right); });
 }
 
 int MVoice::renderMemoryRun(const FrameContext& context, int frame)
@@ -237,19 +243,7 @@ int MVoice::renderMemoryRun(const FrameContext& context, int frame)
         stop(); // nothing to read: the voice ends here
         return frame;
     }
-    if (s.sixteenBit)
-    {
-        if (s.mono)
-            return runReader(MemoryFrameReader<int16_t, 1> { s.data16.data(), lastFrameOf(s.data16, true) }, context,
-                             frame);
-        return runReader(MemoryFrameReader<int16_t, 2> { s.data16.data(), lastFrameOf(s.data16, false) }, context,
-                         frame);
-    }
-    if (s.mono)
-        return runReader(MemoryFrameReader<float, 1> { s.dataFloat.data(), lastFrameOf(s.dataFloat, true) }, context,
-                         frame);
-    return runReader(MemoryFrameReader<float, 2> { s.dataFloat.data(), lastFrameOf(s.dataFloat, false) }, context,
-                     frame);
+    return withReader(s, &wrappedLoop, [&](const auto& reader) { return runReader(reader, context, frame); });
 }
 
 void MVoice::renderFrames(const FrameContext& context) VORLA_NONBLOCKING
@@ -292,17 +286,12 @@ int MVoice::finishStoppedFrame(const FrameContext& context, int frame, float lef
         recomputeStep(context.bend[frame], context.pitchModulation[frame]);
     }
 
-    if (s.params.loopMode == kLoopUntilEnd)
-    {
-        const double over = position + step - static_cast<double>(s.params.loopEnd);
-        if (over >= 0.0)
-        {
-            position = static_cast<double>(s.params.loopStart) + over - step;
-            loopWrapped();
-        }
-    }
-    position += step;
-    if (position >= static_cast<double>(s.params.sampleEnd))
+    const PlayBounds bounds = PlayBounds::of(s.params);
+    int64_t wraps = 0;
+    position = bounds.follow(position, step, wraps);
+    if (wraps > 0)
+        loopWrapped(wraps);
+    if (position >= bounds.stopAt)
         stop();
 
     if (playing)

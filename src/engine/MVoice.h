@@ -94,8 +94,10 @@ protected:
             return renderRun<Reader, kResampleOptimal>(reader, context, frame);
         }
     }
-    // Called when the play position wraps from the loop end into the loop.
-    virtual void loopWrapped() {}
+    // Called when the play position wraps from the loop end into the loop,
+    // with the number of loop lengths it went back (more than one when a
+    // step is longer than the loop).
+    virtual void loopWrapped(int64_t) { wrappedLoop = true; }
     // The rest of a frame whose envelope has just stopped the voice.
     int finishStoppedFrame(const FrameContext& context, int frame, float left, float right);
     void mixFrame(const FrameContext& context, int frame, float left, float right);
@@ -131,6 +133,9 @@ protected:
     float glideTime = 0.0f;
     double position = 0.0;
     float level = 0.0f;
+    // The note has wrapped at its loop end at least once: a memory read
+    // before the loop's start then meets the loop's end, as in the stream.
+    bool wrappedLoop = false;
 
     bool monoSource = false;
     bool diskStreaming = false;

@@ -195,11 +195,40 @@ template <typename T> inline __m128 loadFourValues(const T* p)
 
 // Reads frames of a sample held whole in memory: interleaved int16 (scaled by
 // 1/32768) or float, one or two channels. Indexes past the last frame read the
-// last frame.
+// last frame. A voice that follows a loop reads the loop's neighbours as a
+// streaming voice finds them in its stream: after loopLast comes loopFirst,
+// and once the voice has wrapped, loopLast comes before loopFirst. So the
+// interpolation runs across the seam as if the loop went on for ever.
 template <typename T, int Channels> struct MemoryFrameReader
 {
     const T* data = nullptr;
     int64_t lastFrame = -1;
+    // The loop followed, both ends inclusive; none while loopLast < loopFirst.
+    int64_t loopFirst = 0;
+    int64_t loopLast = -1;
+    // The voice's word that says it has wrapped at least once.
+    bool* wrapped = nullptr;
+
+    bool followsLoop() const { return loopFirst <= loopLast; }
+    bool hasWrapped() const { return wrapped != nullptr && *wrapped; }
+
+    // The stored frame that the play order puts at index i: inside the
+    // loop's reach, frames beyond its end continue from its start.
+    int64_t playedFrame(int64_t i) const
+    {
+        if (!followsLoop())
+            return i;
+        const int64_t length = loopLast - loopFirst + 1;
+        if (i > loopLast)
+            return loopFirst + (i - loopLast - 1) % length;
+        if (i < loopFirst && hasWrapped())
+            return loopLast - (loopFirst - 1 - i) % length;
+        return i;
+    }
+    // Indexes whose four frames (i - 1 to i + 2) lie one after another in
+    // the data, with nothing for the loop to change.
+    int64_t lowestDirect() const { return followsLoop() && hasWrapped() ? loopFirst + 1 : 1; }
+    int64_t highestDirect() const { return (followsLoop() && loopLast < lastFrame ? loopLast : lastFrame) - 2; }
 
     static float value(T raw)
     {
@@ -221,8 +250,13 @@ template <typename T, int Channels> struct MemoryFrameReader
         return loadFourValues(p + 4);
     }
 #endif
-    // The voice's loop wrap needs nothing here: positions are source frames.
-    void loopWrapped() const {}
+    // Positions are source frames; from the first wrap on, the frame before
+    // the loop's start is its end.
+    void loopWrapped(int64_t) const
+    {
+        if (wrapped != nullptr)
+            *wrapped = true;
+    }
 
     void frame(int64_t index, float& left, float& right) const
     {
@@ -269,11 +303,11 @@ template <typename T, int Channels> struct MemoryFrameReader
         const double whole = position < beyond ? static_cast<double>(i) : std::trunc(position);
         if (position == whole)
         {
-            frame(i, left, right);
+            frame(playedFrame(i), left, right);
             return;
         }
         const auto x = static_cast<float>(position - whole);
-        if (i >= 1 && i + 2 <= lastFrame)
+        if (i >= lowestDirect() && i <= highestDirect())
         {
             readFour<Quality>(data + (i - 1) * Channels, x, left, right);
             return;
@@ -283,8 +317,9 @@ template <typename T, int Channels> struct MemoryFrameReader
             x,
             [&](int64_t k, float& l, float& r)
             {
-                if (i + k >= 0)
-                    frame(i + k, l, r);
+                const int64_t played = playedFrame(i + k);
+                if (played >= 0)
+                    frame(played, l, r);
                 else
                     l = r = 0.0f;
             },
@@ -297,7 +332,8 @@ template <typename T, int Channels> struct MemoryFrameReader
     {
         if constexpr (Channels == 2)
         {
-            if (position >= 1.0 && position < static_cast<double>(lastFrame - 1))
+            if (position >= static_cast<double>(lowestDirect()) &&
+                position < static_cast<double>(highestDirect() + 1))
             {
                 // Inside the data: trunc(position) has two frames after it.
                 const auto i = static_cast<int64_t>(position);
@@ -317,10 +353,11 @@ template <typename T, int Channels> struct MemoryFrameReader
 #endif
 
     // The frames the vector loops may read: every frame but the first and
-    // the last two.
+    // the last two, of the data or of the loop.
     FrameWindow<T, Channels> window() const
     {
-        return { data, 1, lastFrame - 2 };
+        const int64_t first = lowestDirect();
+        return { data + (first - 1) * Channels, first, highestDirect() };
     }
 };
 

@@ -9,10 +9,22 @@
 
 namespace
 {
-// A loop of no length cannot be followed; such a sample streams straight on.
+// The loop is [loopStart, loopEnd], both ends played; a loop whose start is
+// past its end cannot be followed, and such a sample streams straight on.
+bool loops(const SampleRegion& p)
+{
+    return p.loopMode == kLoopUntilEnd && p.loopStart <= p.loopEnd;
+}
+
+// The first frame after the loop.
+uint64_t loopStop(const SampleRegion& p)
+{
+    return p.loopEnd + 1;
+}
+
 bool followsLoop(const SampleRegion& p, uint64_t startFrame, uint64_t frames)
 {
-    return p.loopMode == kLoopUntilEnd && p.loopEnd > p.loopStart && startFrame + frames > p.loopEnd;
+    return loops(p) && startFrame + frames > loopStop(p);
 }
 
 template <typename T> T* at(T* values, uint64_t frame, uint64_t channels)
@@ -75,8 +87,8 @@ uint64_t streamPositionAfter(const SampleRegion& p, uint64_t startFrame, uint64_
 {
     if (!followsLoop(p, startFrame, frames))
         return startFrame + frames;
-    const uint64_t head = startFrame < p.loopEnd ? p.loopEnd - startFrame : 0;
-    return p.loopStart + (frames - head) % (p.loopEnd - p.loopStart);
+    const uint64_t head = startFrame < loopStop(p) ? loopStop(p) - startFrame : 0;
+    return p.loopStart + (frames - head) % (loopStop(p) - p.loopStart);
 }
 
 uint64_t fillBuffer(MSample& sample, uint64_t startFrame, const SampleBufferView& destination)
@@ -99,9 +111,9 @@ uint64_t fillBuffer(MSample& sample, uint64_t startFrame, const SampleBufferView
 
     if (followsLoop(p, startFrame, n))
     {
-        const uint64_t head = startFrame < p.loopEnd ? p.loopEnd - startFrame : 0;
+        const uint64_t head = startFrame < loopStop(p) ? loopStop(p) - startFrame : 0;
         const uint64_t rest = n - head;
-        const uint64_t loopLength = p.loopEnd - p.loopStart;
+        const uint64_t loopLength = loopStop(p) - p.loopStart;
         const uint64_t count = rest / loopLength;
         const uint64_t remainder = rest % loopLength;
         if (head > 0)

@@ -17,8 +17,9 @@ struct SampleBufferView
 };
 
 // Fills destination with the frames the sample plays from startFrame on,
-// following the loop [loopStart, loopEnd) when loopMode is "Loop Until End"
-// (the loop end is the first frame after the loop, as in the voice's wrap).
+// following the loop [loopStart, loopEnd] when loopMode is "Loop Until End"
+// (the loop end is the last frame of the loop, played before the wrap, as a
+// "smpl" chunk stores it).
 // Frames past the end of the source repeat its last frame, as a voice reading
 // the whole sample from memory sees them. Reopens the source for the fill and
 // closes it afterwards. Frames the source cannot deliver (it cannot be

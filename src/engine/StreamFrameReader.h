@@ -18,7 +18,7 @@ template <typename T, int Channels> struct StreamFrameReader
 
     using Memory = MemoryFrameReader<T, Channels>;
 
-    void loopWrapped() const { voice->cursor.offset += voice->cursor.loopLength; }
+    void loopWrapped(int64_t wraps) const { voice->cursor.offset += wraps * voice->cursor.loopLength; }
 
     static void take(const T* data, int64_t index, float& left, float& right)
     {

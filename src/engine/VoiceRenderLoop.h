@@ -80,6 +80,55 @@ inline bool envelopeSettled(float level, bool attacking, bool releasing, const E
     return r.decay == 0.0f || level + (r.sustain - level) * r.decay == level;
 }
 
+// Where a note's play position goes. A looping note plays frames loopStart to
+// loopEnd, both ends included, so its position wraps once it reaches
+// loopEnd + 1 and goes back by the loop's length; it never stops by its
+// position (the loop may end on the sample's last frame). Any other note
+// stops when its position reaches sampleEnd.
+struct PlayBounds
+{
+    bool looping = false;
+    double loopStart = 0.0;
+    double wrapAt = 0.0;     // loopEnd + 1: the first position outside the loop
+    double loopLength = 0.0; // frames in the loop
+    double stopAt = 0.0;     // the note ends at this position
+
+    static PlayBounds of(const SampleParams& p)
+    {
+        PlayBounds b;
+        b.looping = p.loopMode == kLoopUntilEnd && p.loopStart <= p.loopEnd;
+        b.loopStart = static_cast<double>(p.loopStart);
+        b.wrapAt = static_cast<double>(p.loopEnd) + 1.0;
+        b.loopLength = b.wrapAt - b.loopStart;
+        const auto sampleEnd = static_cast<double>(p.sampleEnd);
+        b.stopAt = b.looping ? std::max(sampleEnd, b.wrapAt) : sampleEnd;
+        return b;
+    }
+
+    // Positions from here on wrap or end.
+    double limit() const { return looping ? wrapAt : stopAt; }
+
+    // The position one step after pos; wraps: the loop lengths it went back
+    // (more than one when the step is longer than the loop).
+    double follow(double pos, double step, int64_t& wraps) const
+    {
+        const double next = pos + step;
+        wraps = 0;
+        if (!looping || next < wrapAt)
+            return next;
+        double over = next - wrapAt;
+        wraps = 1;
+        if (over >= loopLength)
+        {
+            const double inside = std::fmod(over, loopLength);
+            wraps += static_cast<int64_t>((over - inside) / loopLength + 0.5);
+            over = inside;
+        }
+        // loopStart + over - step, then the step: the frame-by-frame rule's order.
+        return loopStart + over - step + step;
+    }
+};
+
 // The play step of a frame: the note's step at the bend, glide and pitch
 // modulation of that frame.
 inline double modulatedStep(double baseStep, float bend, float glide, float pitchModulation)
@@ -192,10 +241,7 @@ int MVoice::renderRun(const Reader& reader, const FrameContext& context, int fra
     const EnvelopeRates rates = envelopeRates(co, fastRelease || stealPending);
     const float targetLeft = co.gain * co.leftGain * velocityGain;
     const float targetRight = co.gain * co.rightGain * velocityGain;
-    const bool loopUntilEnd = s.params.loopMode == kLoopUntilEnd;
-    const auto loopStart = static_cast<double>(s.params.loopStart);
-    const auto loopEnd = static_cast<double>(s.params.loopEnd);
-    const auto sampleEnd = static_cast<double>(s.params.sampleEnd);
+    const PlayBounds bounds = PlayBounds::of(s.params);
     const bool gliding = glideTime > 0.0f;
     const bool stepEveryFrame = context.lfoDepthPositive;
     const int base = context.pairBase(s.group != nullptr ? s.group->params.outputChannel : 0);
@@ -222,20 +268,15 @@ int MVoice::renderRun(const Reader& reader, const FrameContext& context, int fra
         inAttack = attacking;
     };
 
-    // Moves the play position by one step, wrapping it back into the loop
-    // (pos + step >= loopEnd is the same test as over >= 0); true when it has
-    // reached the sample's end.
+    // Moves the play position by one step, wrapping it back into the loop;
+    // true when it has reached the sample's end.
     const auto advance = [&]
     {
-        const double next = pos + currentStep;
-        if (loopUntilEnd && next >= loopEnd)
-        {
-            pos = loopStart + (next - loopEnd) - currentStep + currentStep;
-            reader.loopWrapped();
-        }
-        else
-            pos = next;
-        return pos >= sampleEnd;
+        int64_t wraps = 0;
+        pos = bounds.follow(pos, currentStep, wraps);
+        if (wraps > 0)
+            reader.loopWrapped(wraps);
+        return pos >= bounds.stopAt;
     };
     // The frame that reached the sample's end: the stop may start the note
     // waiting for this voice, and the frame is mixed only if it then plays.
@@ -294,7 +335,7 @@ int MVoice::renderRun(const Reader& reader, const FrameContext& context, int fra
             // Several frames at a time while none wraps or ends: with positive
             // steps the last position is the largest, so one test covers them
             // all. The bound also keeps positions in int64.
-            const double limit = std::min({ loopUntilEnd ? loopEnd : sampleEnd, sampleEnd, 4.0e18 });
+            const double limit = std::min(bounds.limit(), 4.0e18);
             // The steps of a chunk of frames when bend or vibrato move them,
             // the levels when the envelope moves; otherwise the note's one
             // step and level for the whole stretch.

@@ -72,6 +72,14 @@ bool detectByteOrder(const uint8_t* header, bool& bigEndian)
     return true;
 }
 
+// A group's envelope factor. Files hold 0 in these fields (no change to the
+// zones' envelopes): a factor of 0 would cut the sustain by 30 dB and the
+// times to nothing, so 0, like any value outside 0 to 2, imports as 1.
+float envelopeFactor(int32_t stored)
+{
+    return stored >= 1 && stored <= 2 ? static_cast<float>(stored) : 1.0f;
+}
+
 ExsZone readZone(const ChunkData& d, uint32_t size)
 {
     ExsZone z;
@@ -89,7 +97,7 @@ ExsZone readZone(const ChunkData& d, uint32_t size)
     z.sampleEnd = d.u32(16);
     z.loopStart = d.u32(20);
     z.loopEnd = d.u32(24);
-    z.loopSwitch = d.u16(32);
+    z.loopOptions = d.u8(33);
     z.groupIndex = d.i32(88);
     z.sampleIndex = d.u32(92);
     return z;
@@ -123,7 +131,9 @@ void ExsZone::applyMapping(SampleParams& p) const
     p.keyLow = keyLow;
     p.keyHigh = keyHigh;
     p.velocityLow = velocityLow;
-    p.velocityHigh = velocityHigh;
+    // A zone answering velocity 0 alone could never sound: 0 means no limit,
+    // as in a group.
+    p.velocityHigh = velocityHigh == 0 ? 127 : velocityHigh;
 }
 
 void ExsZone::applyRemaining(SampleParams& p) const
@@ -132,12 +142,14 @@ void ExsZone::applyRemaining(SampleParams& p) const
         p.loopMode = 1;
     if (flags & 0x02)
         p.staticPitch = 1;
-    if (loopSwitch != 0)
+    if (loopOptions & 0x01)
         p.loopMode = 2;
     p.sampleStart = sampleStart;
     p.sampleEnd = sampleEnd;
     p.loopStart = loopStart;
-    p.loopEnd = loopEnd;
+    // The file's loop end is the frame after the loop; ours is the last one
+    // played. 0 stays 0: no end given.
+    p.loopEnd = loopEnd > 0 ? loopEnd - 1 : 0;
     p.gain = static_cast<float>(std::min<int>(volume, 15));
     p.pan = static_cast<float>(pan) / 100.0f;
     p.fineTune = static_cast<float>(fineTune);
@@ -148,10 +160,10 @@ void ExsGroup::applyTo(GroupParams& p) const
     p.gain = static_cast<float>(volume);
     p.velocityLow = velocityLow;
     p.velocityHigh = velocityHigh;
-    p.attackFactor = static_cast<float>(attack);
-    p.decayFactor = static_cast<float>(decay);
-    p.sustainFactor = static_cast<float>(sustain);
-    p.releaseFactor = static_cast<float>(release);
+    p.attackFactor = envelopeFactor(attack);
+    p.decayFactor = envelopeFactor(decay);
+    p.sustainFactor = envelopeFactor(sustain);
+    p.releaseFactor = envelopeFactor(release);
     if (releaseTrigger != 0)
         p.releaseTrigger = 1;
     switch (selectionKind)

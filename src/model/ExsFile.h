@@ -25,15 +25,16 @@ struct ExsZone
     uint32_t sampleStart = 0;
     uint32_t sampleEnd = 0;
     uint32_t loopStart = 0;
-    uint32_t loopEnd = 0;
-    uint16_t loopSwitch = 0;
+    uint32_t loopEnd = 0;         // the first frame after the loop, as EXS files store it
+    uint8_t loopOptions = 0;      // bit 0: the loop is on (byte 32 before it is the loop's tuning)
     int32_t groupIndex = 0;       // among the file's group chunks
     uint32_t sampleIndex = 0;     // among the file's sample chunks
     bool empty = false;           // chunk data size 0: the zone is skipped
 
-    // Key and velocity ranges and root key.
+    // Key and velocity ranges (a velocity high of 0 reads as 127) and root key.
     void applyMapping(SampleParams& params) const;
-    // Loop mode, static pitch, positions, gain (capped at 15 dB), pan, tuning.
+    // Loop mode, static pitch, positions (the loop end as the last frame
+    // played), gain (capped at 15 dB), pan, tuning.
     void applyRemaining(SampleParams& params) const;
 };
 
@@ -43,6 +44,8 @@ struct ExsGroup
     int8_t volume = 0;
     uint8_t velocityLow = 0;
     uint8_t velocityHigh = 127;   // 0 in the file reads as 127
+    // The envelope factors as stored. Files leave them at 0, which imports
+    // as 1 (neutral), as does anything outside the factors' range of 0 to 2.
     int32_t attack = 0;
     int32_t decay = 0;
     int32_t sustain = 0;

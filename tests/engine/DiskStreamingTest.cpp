@@ -14,10 +14,9 @@
 
 namespace
 {
-// Frames whose values repeat every period frames, so that reading past the
-// loop end gives the same values as reading from the loop start: the voice
-// reading from memory and the streaming voice then see the same neighbours
-// at the loop seam.
+// Frames whose values repeat every period frames. A loop over whole periods
+// joins seamlessly; the voice reading from memory and the streaming voice see
+// the same neighbours at any loop's seam (after its end comes its start).
 std::vector<int16_t> periodicFrames(int frames, int channels, int period)
 {
     std::vector<int16_t> values;
@@ -170,18 +169,24 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase { "UnloopedMonoUp", 1, true, false, 2, 67, 0.0f, 64, 0, 0, 0.0f },
         StreamCase { "UnloopedStereoFloatDown", 2, false, false, 1, 55, 0.0f, 61, 0, 0, 0.0f },
         StreamCase { "UnloopedStereoLinearVibrato", 2, true, false, 0, 62, 0.0f, 50, 0, 0, 0.6f },
-        StreamCase { "LoopedStereoOctaveUp", 2, true, true, 2, 72, 0.0f, 64, 502, 753, 0.0f },
-        StreamCase { "LoopedMonoFloatDown", 1, false, true, 0, 53, 0.0f, 50, 251, 502, 0.0f },
+        StreamCase { "LoopedStereoOctaveUp", 2, true, true, 2, 72, 0.0f, 64, 502, 752, 0.0f },
+        StreamCase { "LoopedMonoFloatDown", 1, false, true, 0, 53, 0.0f, 50, 251, 501, 0.0f },
         // The loop ends inside the preload: streaming starts at the right
         // frame of the loop.
-        StreamCase { "LoopEndsInsidePreload", 2, true, true, 2, 60, 13.0f, 400, 10, 261, 0.0f },
-        StreamCase { "LoopedHermiteVibrato", 2, true, true, 1, 64, -31.0f, 40, 753, 1004, 0.8f },
+        StreamCase { "LoopEndsInsidePreload", 2, true, true, 2, 60, 13.0f, 400, 10, 260, 0.0f },
+        StreamCase { "LoopedHermiteVibrato", 2, true, true, 1, 64, -31.0f, 40, 753, 1003, 0.8f },
         // Longer buffers: the four-frame loop runs across most of each buffer
         // and hands over to single frames at every switch.
-        StreamCase { "LoopedStereoFloatLongBuffers", 2, false, true, 2, 61, 7.0f, 397, 251, 2761, 0.0f },
+        StreamCase { "LoopedStereoFloatLongBuffers", 2, false, true, 2, 61, 7.0f, 397, 251, 2760, 0.0f },
         StreamCase { "UnloopedStereoHermiteLongBuffers", 2, true, false, 1, 58, -3.0f, 331, 0, 0, 0.0f },
         // A loop shorter than a buffer is laid out several times per fill.
-        StreamCase { "ShortLoopInBigBuffers", 1, true, true, 2, 66, 0.0f, 700, 502, 753, 0.0f }),
+        StreamCase { "ShortLoopInBigBuffers", 1, true, true, 2, 66, 0.0f, 700, 502, 752, 0.0f },
+        // Loops that do not join the wave: both voices read the loop's start
+        // after its end, and its end before its start once they have wrapped.
+        StreamCase { "UnevenLoopHermite", 2, true, true, 1, 63, 11.0f, 128, 300, 777, 0.0f },
+        StreamCase { "UnevenLoopOptimalVibrato", 1, false, true, 2, 58, 0.0f, 97, 1234, 1500, 0.7f },
+        StreamCase { "TwoFrameLoop", 2, true, true, 2, 67, 0.0f, 64, 600, 601, 0.0f },
+        StreamCase { "LoopEndsOnTheLastFrame", 2, true, true, 2, 62, 0.0f, 64, 2000, kFrames - 1, 0.0f }),
     [](const ::testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
 
 TEST(DiskThread, StartsWithTheFirstInstrumentAndStopsWithTheLast)

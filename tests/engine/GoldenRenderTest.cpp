@@ -13,6 +13,11 @@ using namespace engine_test;
 // below were recorded from a reviewed render and pin every stage of the
 // chain; any change to the rendering rules shows up here.
 //
+// Recorded again when the loop end became the loop's last frame, played
+// before the wrap (as a WAV "smpl" loop stores it): the pad's loop 1000..5000
+// now plays 4001 frames a pass instead of 4000, and a memory voice reads the
+// loop's start after its end, so every value after the first wrap moved.
+//
 // To regenerate after an intended change in the rendering rules, run
 //   VORLA_PRINT_GOLDEN=1 build/tests/vorla_core_tests --gtest_filter='GoldenRender.*'
 // and paste the printed table over kGolden below.

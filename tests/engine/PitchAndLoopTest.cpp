@@ -72,12 +72,12 @@ TEST(Loop, LoopUntilEndWrapsBackIntoTheLoop)
 
     noteOn(*instrument, 60);
     const Rendered out = render(*instrument, 5000);
-    // Step 1 with attack 0 and unit gains: the output is the sample itself,
-    // and the frame after 199 is 100 again.
-    for (size_t t = 0; t < 200; ++t)
+    // Step 1 with attack 0 and unit gains: the output is the sample itself;
+    // the loop end is played, and the frame after 200 is 100 again.
+    for (size_t t = 0; t <= 200; ++t)
         ASSERT_FLOAT_EQ(out.left()[t], static_cast<float>(t) / 1000.0f) << t;
-    for (size_t t = 200; t < 5000; ++t)
-        ASSERT_FLOAT_EQ(out.left()[t], static_cast<float>(100 + (t - 200) % 100) / 1000.0f) << t;
+    for (size_t t = 201; t < 5000; ++t)
+        ASSERT_FLOAT_EQ(out.left()[t], static_cast<float>(100 + (t - 201) % 101) / 1000.0f) << t;
     EXPECT_EQ(playingVoices(*instrument).size(), 1u);
 }
 

@@ -84,7 +84,7 @@ TEST_F(Streaming, SetRegionClampsAndRefillsThePreloadInOneStep)
     EXPECT_EQ(r.sampleEnd, 99u);
     EXPECT_EQ(r.loopStart, 96u);
     EXPECT_EQ(r.loopEnd, 98u);
-    EXPECT_EQ(sample.data16, (std::vector<int16_t> { 95, 96, 97, 96, 97, 96, 97, 96, 97, 96 }));
+    EXPECT_EQ(sample.data16, (std::vector<int16_t> { 95, 96, 97, 98, 96, 97, 98, 96, 97, 98 }));
     EXPECT_FALSE(sample.source->isOpen());
 }
 
@@ -96,8 +96,8 @@ TEST_F(Streaming, PreloadFollowsALoopUntilEnd)
     sample.params.loopStart = 4;
     sample.params.loopEnd = 7;
     sample.clampRegion();
-    // head 2..6, then the loop [4, 7) again and again
-    EXPECT_EQ(sample.data16, (std::vector<int16_t> { 2, 3, 4, 5, 6, 4, 5, 6, 4, 5 }));
+    // head 2..7, then the loop [4, 7] again and again
+    EXPECT_EQ(sample.data16, (std::vector<int16_t> { 2, 3, 4, 5, 6, 7, 4, 5, 6, 7 }));
 }
 
 TEST_F(Streaming, FillReturnsThePositionThatFollows)
@@ -110,7 +110,7 @@ TEST_F(Streaming, FillReturnsThePositionThatFollows)
 
     sample.params.loopMode = 2;
     sample.params.loopStart = 30;
-    sample.params.loopEnd = 34;
+    sample.params.loopEnd = 33; // the last frame of the loop, played
     // 32, 33, then 30..33 twice: the next fill starts at 30 again.
     EXPECT_EQ(fillBuffer(sample, 32, view), 30u);
     EXPECT_EQ(buffer, (std::vector<int16_t> { 32, 33, 30, 31, 32, 33, 30, 31, 32, 33 }));
@@ -119,8 +119,12 @@ TEST_F(Streaming, FillReturnsThePositionThatFollows)
     EXPECT_EQ(fillBuffer(sample, 32, SampleBufferView { seven.data(), nullptr, 7 }), 31u);
     EXPECT_EQ(seven, (std::vector<int16_t> { 32, 33, 30, 31, 32, 33, 30 }));
 
-    // A loop of no length is not followed.
+    // A loop of one frame repeats that frame.
     sample.params.loopEnd = 30;
+    EXPECT_EQ(fillBuffer(sample, 28, view), 30u);
+    EXPECT_EQ(buffer, (std::vector<int16_t> { 28, 29, 30, 30, 30, 30, 30, 30, 30, 30 }));
+    // A loop whose start is past its end is not followed.
+    sample.params.loopEnd = 29;
     EXPECT_EQ(fillBuffer(sample, 95, view), 100u);
     EXPECT_EQ(streamPositionAfter(sample.region(), 95, 10), 105u);
 }
@@ -135,7 +139,7 @@ TEST_F(Streaming, FillsPastTheEndWithTheLastFrameNeverStaleData)
     // A loop end beyond the data reads the last frame where the data ends.
     sample.params.loopMode = 2;
     sample.params.loopStart = 96;
-    sample.params.loopEnd = 102;
+    sample.params.loopEnd = 101;
     EXPECT_EQ(fillBuffer(sample, 98, SampleBufferView { buffer.data(), nullptr, 10 }), 96u);
     EXPECT_EQ(buffer, (std::vector<int16_t> { 98, 99, 99, 99, 96, 97, 98, 99, 99, 99 }));
 }
@@ -202,7 +206,7 @@ TEST_F(Streaming, StreamPositionFollowsTheLoopLikeTheFill)
     sample.params.loopMode = 2;
     std::vector<int16_t> buffer(10);
     // (start, loop start, loop end): the loop ends inside, at or after the buffer
-    const uint64_t cases[][3] = { { 2, 4, 7 }, { 0, 0, 10 }, { 0, 3, 11 }, { 5, 5, 6 }, { 8, 2, 9 } };
+    const uint64_t cases[][3] = { { 2, 4, 7 }, { 0, 0, 10 }, { 0, 3, 11 }, { 5, 5, 6 }, { 8, 2, 9 }, { 3, 5, 5 } };
     for (const auto& c : cases)
     {
         sample.params.loopStart = c[1];

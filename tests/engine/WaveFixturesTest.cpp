@@ -3,6 +3,7 @@
 #include "engine/SamplePaths.h"
 #include "model/MInstrument.h"
 #include "support/FixtureDescription.h"
+#include "support/HeldNote.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,39 @@ TEST(WaveFixtures, FirstSamplerChunkWins)
         ASSERT_TRUE(wave.hasLoop()) << name;
         EXPECT_EQ(wave.loopStartFrame(), 10u) << name;
         EXPECT_EQ(wave.loopEndFrame(), 15u) << name;
+    }
+}
+
+// A loop another tool wrote (frames 10 to 15, the end named as the last frame
+// played): a held note at the root key plays every frame of it, the end
+// included, in memory and streaming alike.
+TEST(WaveFixtures, LoopWrittenElsewherePlaysItsLastFrame)
+{
+    const std::string path = storedFixture("valid", "with_multiple_smpl_chunks_before_data_chunk");
+    MWaveFile wave;
+    ASSERT_TRUE(wave.open(path));
+    const auto channels = static_cast<size_t>(wave.channels());
+    std::vector<int16_t> frames(16 * channels);
+    ASSERT_EQ(wave.read16(frames.data(), 16), 16u);
+    for (const bool streaming : { false, true })
+    {
+        SCOPED_TRACE(streaming ? "streaming" : "memory");
+        MInstrument instrument;
+        held_note::prepare(instrument, streaming, 2);
+        auto sample = std::make_unique<MSample>(&instrument, path);
+        ASSERT_TRUE(sample->loaded);
+        ASSERT_EQ(sample->params.loopMode, 2);
+        sample->params.keyHigh = 127;
+        sample->params.velocityHigh = 127;
+        sample->params.staticVelocity = 1;
+        instrument.addSample(instrument.groups.front().get(), std::move(sample));
+
+        const std::vector<float> out = held_note::hold(instrument, 60, 200);
+        for (size_t t = 0; t < out.size(); ++t)
+        {
+            const size_t frame = t < 16 ? t : 10 + (t - 16) % 6;
+            ASSERT_FLOAT_EQ(out[t], frames[frame * channels] / 32768.0f) << "output frame " << t;
+        }
     }
 }
 

@@ -70,6 +70,8 @@ TEST(ExsFile, ZoneFieldsMapToSampleParams)
     EXPECT_EQ(p.velocityLow, 1);
     EXPECT_EQ(p.velocityHigh, 100);
     EXPECT_EQ(p.loopMode, 2);          // loop switch overrides the one-shot flag
+    EXPECT_EQ(p.loopStart, 500u);
+    EXPECT_EQ(p.loopEnd, 7999u);       // stored as the frame after the loop
     EXPECT_FLOAT_EQ(p.gain, 15.0f);    // 20 dB is capped
     EXPECT_FLOAT_EQ(p.pan, -0.5f);
     EXPECT_FLOAT_EQ(p.fineTune, -7.0f);
@@ -224,4 +226,60 @@ TEST(ExsFile, KindFlagBitIsIgnored)
     std::string error;
     ASSERT_TRUE(parseExsFile(b.bytes.data(), b.bytes.size(), exs, error)) << error;
     EXPECT_EQ(exs.groups.size(), 1u);
+}
+
+// What real files hold where a value taken as it stands would silence or
+// break the instrument.
+TEST(ExsFile, RealFilesDefaultsImportAsNeutral)
+{
+    struct FactorCase { int32_t stored; float factor; };
+    for (const FactorCase c : { FactorCase { 0, 1.0f }, FactorCase { 1, 1.0f }, FactorCase { 2, 2.0f },
+                                FactorCase { -4, 1.0f }, FactorCase { 50, 1.0f } })
+    {
+        ExsGroup g;
+        g.attack = g.decay = g.sustain = g.release = c.stored;
+        GroupParams p {};
+        g.applyTo(p);
+        EXPECT_FLOAT_EQ(p.attackFactor, c.factor) << c.stored;
+        EXPECT_FLOAT_EQ(p.decayFactor, c.factor) << c.stored;
+        EXPECT_FLOAT_EQ(p.sustainFactor, c.factor) << c.stored;
+        EXPECT_FLOAT_EQ(p.releaseFactor, c.factor) << c.stored;
+    }
+
+    for (bool big : { false, true })
+    {
+        SCOPED_TRACE(big ? "big-endian" : "little-endian");
+        ExsBuilder b(big);
+        b.header("Real", 3, 1, 1);
+        b.realZone(60, 0, 127, 44100, 1000, 21000, 0, 0);
+        // The loop switch off with the loop's tuning and crossfade shape set.
+        b.zone(0, 60, 0, 0, 0, 0, 127, 0, 0, 0, 44100, 1000, 21000, false, 0, 0, 104, -12, 0x02);
+        b.realZone(60, 0, 127, 44100, 0, 0, 0, 0);
+        b.realGroup();
+        b.sample("tone.wav", "/Users/someone/Samples");
+        ExsFile exs;
+        std::string error;
+        ASSERT_TRUE(parseExsFile(b.bytes.data(), b.bytes.size(), exs, error)) << error;
+
+        GroupParams group {};
+        exs.groups[0].applyTo(group);
+        EXPECT_FLOAT_EQ(group.sustainFactor, 1.0f);
+        EXPECT_EQ(group.releaseTrigger, 0);
+        EXPECT_EQ(group.velocityHigh, 127);
+        EXPECT_EQ(group.keyHigh, 127);
+
+        SampleParams looped {}, unlooped {}, plain {};
+        exs.zones[0].applyMapping(looped);
+        exs.zones[0].applyRemaining(looped);
+        EXPECT_EQ(looped.loopMode, 2);
+        EXPECT_EQ(looped.loopStart, 1000u);
+        EXPECT_EQ(looped.loopEnd, 20999u); // exactly 20000 frames played
+        exs.zones[1].applyMapping(unlooped);
+        exs.zones[1].applyRemaining(unlooped);
+        EXPECT_EQ(unlooped.loopMode, 0);
+        EXPECT_EQ(unlooped.velocityHigh, 127); // 0: no limit
+        exs.zones[2].applyRemaining(plain);
+        EXPECT_EQ(plain.loopMode, 0);
+        EXPECT_EQ(plain.loopEnd, 0u); // no end given: the import takes the sample's
+    }
 }

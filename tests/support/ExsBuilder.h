@@ -19,9 +19,12 @@ public:
         put32(data, 12, samples);
         chunk(0x00, name, data, true);
     }
+    // loopOn is the loop switch, bit 0 of the loop options at byte 33 (byte
+    // 32 holds the loop's tuning in cents); loopEnd is stored as given.
     void zone(uint8_t flags, uint8_t root, int8_t tune, int8_t pan, int8_t volume, uint8_t keyLo, uint8_t keyHi,
               uint8_t velLo, uint8_t velHi, uint32_t start, uint32_t end, uint32_t loopStart, uint32_t loopEnd,
-              uint16_t loopSwitch, int32_t group, uint32_t sample, size_t dataSize = 104)
+              bool loopOn, int32_t group, uint32_t sample, size_t dataSize = 104, int8_t loopTune = 0,
+              uint8_t otherLoopOptions = 0)
     {
         std::vector<uint8_t> d(dataSize, 0);
         auto at = [&](size_t i) -> uint8_t& { static uint8_t sink; return i < d.size() ? d[i] : sink; };
@@ -38,7 +41,8 @@ public:
         put32(d, 16, end);
         put32(d, 20, loopStart);
         put32(d, 24, loopEnd);
-        put16(d, 32, loopSwitch);
+        at(32) = static_cast<uint8_t>(loopTune);
+        at(33) = static_cast<uint8_t>((loopOn ? 0x01 : 0x00) | otherLoopOptions);
         put32(d, 88, static_cast<uint32_t>(group));
         put32(d, 92, sample);
         chunk(0x01, "zone", d);
@@ -63,6 +67,31 @@ public:
             d[87] = v2;
             d[88] = keyLo;
             d[89] = keyHi;
+        }
+        chunk(0x02, "group", d);
+    }
+    // A zone as real files hold one: every velocity, the sample end at the
+    // file's length and the loop end at the first frame after the loop (0
+    // and 0 for a zone without a loop).
+    void realZone(uint8_t root, uint8_t keyLo, uint8_t keyHi, uint32_t frames, uint32_t loopStart,
+                  uint32_t loopEndAfter, int32_t group, uint32_t sample)
+    {
+        const bool looped = loopEndAfter > loopStart;
+        zone(0, root, 0, 0, 0, keyLo, keyHi, 0, 127, 0, frames, loopStart, loopEndAfter, looped, group, sample);
+    }
+    // A group as real files hold one: the four envelope fields at 0 (no
+    // change to the zones' envelopes), no release trigger, every key and
+    // velocity, always selected.
+    void realGroup(int8_t volume = 0, size_t dataSize = 168)
+    {
+        std::vector<uint8_t> d(dataSize, 0);
+        if (!d.empty())
+        {
+            d[0] = static_cast<uint8_t>(volume);
+            d[6] = 127;
+            put32(d, 80, 0xFFFFFFFFu); // no round-robin position
+            if (d.size() > 89)
+                d[89] = 127;
         }
         chunk(0x02, "group", d);
     }

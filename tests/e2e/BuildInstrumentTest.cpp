@@ -66,14 +66,16 @@ TEST_F(BuildInstrumentTest, AddMapChangeUndoSaveQuitReopenAndCompare)
     ASSERT_NE(mapping.id, 0u) << "no mapping question";
     ASSERT_TRUE(answer(mapping, "Return"));
 
-    // The new group plays what was added to it, at once.
-    EXPECT_TRUE(soundedAt(hear(playComputerKey("z", holdMs), holdMs), tonePitch(48))) << "the new group is silent";
+    // The new group plays what was added to it, at once, on the screen's
+    // keys and on the computer's.
+    EXPECT_TRUE(soundedAt(hear(playScreenKey(60, holdMs), holdMs), tonePitch(60))) << "the new group is silent";
+    EXPECT_TRUE(soundedAt(hear(playComputerKey("z", holdMs), holdMs), tonePitch(48))) << "z after adding";
 
     // A changed root key is heard, and undone it is heard no more.
     setRootNote(57);
-    EXPECT_TRUE(soundedAt(hear(playComputerKey("z", holdMs), holdMs), tonePitch(48, 57))) << "after the change";
+    EXPECT_TRUE(soundedAt(hear(playScreenKey(60, holdMs), holdMs), tonePitch(60, 57))) << "after the change";
     pressInMain("ctrl+z");
-    EXPECT_TRUE(soundedAt(hear(playComputerKey("z", holdMs), holdMs), tonePitch(48))) << "after undo";
+    EXPECT_TRUE(soundedAt(hear(playScreenKey(60, holdMs), holdMs), tonePitch(60))) << "after undo";
 
     pressInMain("ctrl+s");
     ASSERT_TRUE(chooseInFileChooser("^Save Instrument", project));
@@ -103,6 +105,6 @@ TEST_F(BuildInstrumentTest, AddMapChangeUndoSaveQuitReopenAndCompare)
         startEditor({ { project.getFullPathName().toStdString() }, true, {} });
     }
     ASSERT_NE(mainWindow("^Built - Vorla Sampler Editor$").id, 0u) << "the project did not open again";
-    EXPECT_TRUE(soundedAt(hear(playComputerKey("z", holdMs), holdMs), tonePitch(48))) << "after reopening";
+    EXPECT_TRUE(soundedAt(hear(playScreenKey(60, holdMs), holdMs), tonePitch(60))) << "after reopening";
     killEditor();
 }

@@ -57,8 +57,9 @@ TEST_P(ExsImportTest, TheSampleIsFoundWithoutAsking)
     const bool saved = saveAs(project);
     const auto questions = x.shownWindows("^Locate");
     EXPECT_TRUE(questions.empty()) << "the editor asked for the sample folder (" << questions.front().title << ")";
-    for (const auto& question : questions)
-        answer(question, "Escape");
+    // Every question is turned down, as a user who expected none would.
+    while (!saved && waitFor([&] { return !x.shownWindows("^Locate").empty(); }, 5000))
+        answer(x.shownWindows("^Locate").front(), "Escape");
     if (!saved)
     {
         ASSERT_TRUE(saveAs(project)) << "the imported instrument could not be saved";

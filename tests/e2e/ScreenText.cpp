@@ -49,19 +49,26 @@ juce::String readLabel(const juce::Image& image)
 
 std::optional<juce::Rectangle<int>> find(const juce::Image& image, const juce::String& word)
 {
-    // tsv columns: level page block paragraph line word left top width height confidence text
-    std::optional<juce::Rectangle<int>> lowest;
-    for (const auto& line : juce::StringArray::fromLines(runTesseract(image, "tsv")))
+    // Small text reads better enlarged, but a large button's word may then
+    // be lost; both are tried.
+    for (const int scale : { defaultScale, 1 })
     {
-        const auto fields = juce::StringArray::fromTokens(line, "\t", "");
-        if (fields.size() < 12 || !fields[11].trim().equalsIgnoreCase(word))
-            continue;
-        const juce::Rectangle<int> box(fields[6].getIntValue() / defaultScale, fields[7].getIntValue() / defaultScale,
-                                       fields[8].getIntValue() / defaultScale, fields[9].getIntValue() / defaultScale);
-        if (!lowest || box.getY() > lowest->getY())
-            lowest = box;
+        // tsv columns: level page block paragraph line word left top width height confidence text
+        std::optional<juce::Rectangle<int>> lowest;
+        for (const auto& line : juce::StringArray::fromLines(runTesseract(image, "tsv", scale)))
+        {
+            const auto fields = juce::StringArray::fromTokens(line, "\t", "");
+            if (fields.size() < 12 || !fields[11].trim().startsWithIgnoreCase(word))
+                continue;
+            const juce::Rectangle<int> box(fields[6].getIntValue() / scale, fields[7].getIntValue() / scale,
+                                           fields[8].getIntValue() / scale, fields[9].getIntValue() / scale);
+            if (!lowest || box.getY() > lowest->getY())
+                lowest = box;
+        }
+        if (lowest)
+            return lowest;
     }
-    return lowest;
+    return std::nullopt;
 }
 
 bool save(const juce::Image& image, const juce::File& file)

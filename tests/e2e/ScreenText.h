@@ -14,7 +14,7 @@ bool isAvailable();
 juce::String read(const juce::Image& image);
 juce::String readLabel(const juce::Image& image);
 
-// Where a word (compared without case) is, in the picture's pixels; the
+// Where a word (compared without case; "Built" finds "Built.vx2") is, in the picture's pixels; the
 // lowest when it shows more than once (a button below a title).
 std::optional<juce::Rectangle<int>> find(const juce::Image& image, const juce::String& word);
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 // What a listener hears in a recording of one held note.
 struct HeardNote
 {
@@ -13,16 +15,17 @@ struct HeardNote
     double seconds = 0.0;
 };
 
-// The first stretch of sound of a recording; holdMs is how long the key was
-// held, so that the judgement stays inside the hold (a release sample may
-// follow it).
+// The longest stretch of sound of a recording (the tail of an earlier
+// note's release may come first); holdMs is how long the key was held, so
+// that the judgement stays inside the hold (a release sample may follow it).
 inline HeardNote hear(const std::vector<float>& recording, int holdMs)
 {
     HeardNote note;
     const auto stretches = soundingStretches(recording);
     if (stretches.empty())
         return note;
-    const auto& s = stretches.front();
+    const auto& s = *std::max_element(stretches.begin(), stretches.end(),
+                                       [](const auto& a, const auto& b) { return a.seconds() < b.seconds(); });
     const size_t ms = SinkRecording::rate / 1000;
     note.sounded = s.seconds() > 0.2;
     note.seconds = s.seconds();

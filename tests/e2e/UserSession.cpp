@@ -73,7 +73,7 @@ juce::File UserSession::oldSettingsFolder() const
 
 juce::File UserSession::demoProject()
 {
-    return juce::File(VORLA_DEMO_PROJECT);
+    return juce::File(juce::SystemStats::getEnvironmentVariable("VORLA_E2E_DEMO", VORLA_DEMO_PROJECT));
 }
 
 juce::File UserSession::outputFolder()

@@ -65,7 +65,7 @@ TEST_F(ExportTest, ThePluginIsNamedAsTypedTheUserIsToldWhereAndAHostPlaysIt)
     x.click(dialog.bounds.getPosition() + exportButton->getCentre());
 
     // Only the chooser asks now; it suggests the typed name.
-    ASSERT_TRUE(waitFor([&] { return x.shownWindows("^Export Instrument$").size() == 1 &&
+    EXPECT_TRUE(waitFor([&] { return x.shownWindows("^Export Instrument$").size() == 1 &&
                                      x.shownWindows("^Export Instrument$").front().id != dialog.id; },
                         20000))
         << x.shownWindows("^Export Instrument$").size() << " windows titled Export Instrument are shown";

@@ -48,7 +48,8 @@ void UserSession::SetUp()
                                        "  echo \"xdg-open: no method available for opening '$1'\" >&2\n"
                                        "  exit 3\n"
                                        "fi\n"
-                                       "exit 0\n"));
+                                       "exit 0\n",
+                                       false, false, "\n")); // a shell script, not CRLF text
     ASSERT_TRUE(opener.setExecutePermission(true));
 }
 

@@ -14,6 +14,8 @@ packages=(
   # The live-preview sound test: a private sound server with a null sink that
   # ALSA's "default" device reaches through the pulse plugin.
   pulseaudio pulseaudio-utils libasound2-plugins
+  # The end-to-end suite reads the text of the editor's messages off the screen.
+  tesseract-ocr
   time
   # "Documentation..." opens the manual with the desktop's default PDF viewer.
   xdg-utils

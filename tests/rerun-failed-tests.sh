@@ -11,7 +11,8 @@ trap 'rm -f "$log"' EXIT
 "$program" "$@" 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
 [ "$status" -eq 0 ] && exit 0
-failed=$(sed -n 's/^\[  FAILED  \] \([A-Za-z0-9_]*\.[A-Za-z0-9_/]*\) (.*/\1/p' "$log" | sort -u | paste -sd: -)
+# Parameterised tests carry their instantiation's prefix and ", where GetParam() = ...".
+failed=$(sed -n 's/^\[  FAILED  \] \([A-Za-z0-9_/]*\.[A-Za-z0-9_/]*\)[ ,].*(.*/\1/p' "$log" | sort -u | paste -sd: -)
 if [ -z "$failed" ]; then
   exit "$status" # it ended without a list of failed tests: a crash or a refusal
 fi

@@ -17,10 +17,9 @@ Range limit(int32_t low, int32_t high, int size)
 }
 } // namespace
 
-CellTable::CellTable() : offsets(static_cast<size_t>(kKeys * kVelocities + 1), 0u) {}
-
 void CellTable::rebuild(const std::vector<std::unique_ptr<MSample>>& samples)
 {
+    ++rebuilds;
     std::vector<uint32_t> counts(static_cast<size_t>(kKeys * kVelocities), 0u);
     for (const auto& sample : samples)
     {
@@ -34,6 +33,13 @@ void CellTable::rebuild(const std::vector<std::unique_ptr<MSample>>& samples)
     std::vector<uint32_t> newOffsets(counts.size() + 1, 0u);
     for (size_t i = 0; i < counts.size(); ++i)
         newOffsets[i + 1] = newOffsets[i] + counts[i];
+    if (newOffsets.back() == 0)
+    {
+        // Assigned from new vectors: their storage goes too (clear keeps it).
+        offsets = std::vector<uint32_t>();
+        entries = std::vector<MSample*>();
+        return;
+    }
 
     std::vector<MSample*> newEntries(newOffsets.back(), nullptr);
     std::vector<uint32_t> fill(newOffsets.begin(), newOffsets.end() - 1);

@@ -21,6 +21,8 @@ public:
         return y;
     }
 
+    // Forgets the last inputs and outputs (after they held a value that is not finite).
+    void clearState() { state[0] = state[1] = State {}; }
     // The frequency the last configure used, in Hz.
     double frequency() const { return f0; }
 

@@ -1,6 +1,7 @@
 #include "engine/MEngine.h"
 
 #include "engine/ConversionTables.h"
+#include "engine/FiniteOutput.h"
 #include "engine/MDSVoice.h"
 #include "engine/MDiskThread.h"
 #include "engine/MVoice.h"
@@ -235,6 +236,22 @@ void MEngine::postProcess(float* const* out, int channels, int first, int frames
                 left[i] += wetLeft * reverbAmount;
                 right[i] += wetRight * reverbAmount;
             }
+        }
+    }
+    // Whatever went wrong upstream (a value that is not finite in a
+    // coefficient or a parameter), the output holds numbers only: a sample
+    // that is not finite becomes silence, and the filter and reverb, which
+    // would keep it in their state for good, start again from silence.
+    for (int c = 0; c < channels; ++c)
+    {
+        float* samples = out[c];
+        if (samples == nullptr || finite_output::allFinite(samples + first, frames))
+            continue;
+        finite_output::silenceNonFinite(samples + first, frames);
+        if (c < 2)
+        {
+            filter.clearState();
+            reverb.clear();
         }
     }
     if (!limiting)

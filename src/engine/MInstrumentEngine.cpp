@@ -36,8 +36,29 @@ MInstrument::StructureEdit::~StructureEdit()
     // The audio thread appends to the active groups while selecting by MIDI;
     // room for every group means it never allocates.
     instrument.activeGroups.reserve(instrument.groups.size());
+    if (instrument.editDepth == 1)
+        instrument.rebuildStaleCellTables();
     if (--instrument.editDepth == 0)
         instrument.editing.store(false);
+}
+
+void MInstrument::markCellTableStale(MGroup& group)
+{
+    group.cellTableStale = true;
+    someCellTableStale = true;
+}
+
+void MInstrument::rebuildStaleCellTables()
+{
+    if (!someCellTableStale)
+        return;
+    someCellTableStale = false;
+    for (auto& group : groups)
+        if (group->cellTableStale)
+        {
+            group->cellTable.rebuild(group->samples);
+            group->cellTableStale = false;
+        }
 }
 
 bool MInstrument::pushEvent(uint8_t type, uint8_t channel, uint8_t data1, uint8_t data2)
@@ -170,7 +191,7 @@ std::unique_ptr<MSample> MInstrument::detachSample(MGroup* group, MSample* sampl
     std::erase(group->selectedSamples, sample);
     std::unique_ptr<MSample> detached = std::move(*it);
     group->samples.erase(it);
-    group->cellTable.rebuild(group->samples);
+    markCellTableStale(*group);
     return detached;
 }
 
@@ -184,7 +205,7 @@ void MInstrument::insertSample(MGroup* group, std::unique_ptr<MSample> sample, s
     group->samples.insert(group->samples.begin() + static_cast<std::ptrdiff_t>(std::min(index, group->samples.size())),
                           std::move(sample));
     updateCoefficients(*inserted);
-    group->cellTable.rebuild(group->samples);
+    markCellTableStale(*group);
 }
 
 std::unique_ptr<MGroup> MInstrument::detachGroup(MGroup* group)
@@ -210,6 +231,9 @@ void MInstrument::insertGroup(std::unique_ptr<MGroup> group, size_t index)
     if (group == nullptr)
         return;
     StructureEdit edit(*this);
+    // A group that left with its table out of date gets it rebuilt now.
+    if (group->cellTableStale)
+        markCellTableStale(*group);
     groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(std::min(index, groups.size())), std::move(group));
 }
 
@@ -227,7 +251,7 @@ void MInstrument::moveGroup(int fromIndex, int toIndex)
 void MInstrument::rebuildCellTable(MGroup& group)
 {
     StructureEdit edit(*this);
-    group.cellTable.rebuild(group.samples);
+    markCellTableStale(group);
 }
 
 void MInstrument::resetControllers()

@@ -27,9 +27,11 @@ public:
     int32_t roundRobinIndex = 0;           // not stored
 
     // ---- engine state ----
-    // Samples by key and velocity; rebuilt under a structure edit whenever
-    // samples or their mappings change.
+    // Samples by key and velocity; rebuilt whenever samples or their mappings
+    // change, once at the end of the structure edit that changed them (so a
+    // load or a batch of adds rebuilds it once, not once per sample).
     CellTable cellTable;
+    bool cellTableStale = false;
     int32_t stackIndex = 0; // position of the stack-trigger iteration
 
     // Appends the sample and makes this group its owner.

@@ -118,5 +118,5 @@ void MInstrument::addSample(MGroup* group, std::unique_ptr<MSample> sample)
     group->addSample(std::move(sample));
     updateCoefficients(*added);
     group->selectedSamples.assign(1, added);
-    group->cellTable.rebuild(group->samples);
+    markCellTableStale(*group);
 }

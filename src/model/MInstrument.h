@@ -133,7 +133,9 @@ public:
     std::unique_ptr<MGroup> detachGroup(MGroup* group);
     void insertGroup(std::unique_ptr<MGroup> group, size_t index);
     void moveGroup(int fromIndex, int toIndex);
-    // After the editor changes a sample's key or velocity range.
+    // After the editor changes a sample's key or velocity range. Like every
+    // change of a group's samples, the table is rebuilt when the outermost
+    // structure edit ends.
     void rebuildCellTable(MGroup& group);
     // Queues controller value 0 for the controllers a reset clears.
     void resetControllers();
@@ -163,6 +165,10 @@ private:
     // Stops every voice at once; notes waiting for a stolen voice whose sample
     // is freed (the group's, the sample, or all when freeAll) are dropped first.
     void stopVoicesBeforeFreeing(const MGroup* group, const MSample* sample, bool freeAll);
+    // The group's table is out of date; it is rebuilt when the outermost edit
+    // ends, with the tables of every other group whose samples changed.
+    void markCellTableStale(MGroup& group);
+    void rebuildStaleCellTables();
     // The audio thread's side of the hand-over with structural edits: two
     // flags instead of a mutex, so that render never enters a lock. Render
     // announces its block and then looks for an edit; an edit announces
@@ -181,6 +187,7 @@ private:
     // Serialises the edits of the message and task threads among themselves.
     std::recursive_mutex structureLock;
     int editDepth = 0; // nesting of the edits that hold structureLock
+    bool someCellTableStale = false; // a group of the instrument needs its table rebuilt
     std::atomic<bool> editing { false };
     std::atomic<bool> rendering { false };
     // Taken after structureLock by every edit, and tried by the disk thread

@@ -2,6 +2,7 @@
 
 #include "engine/EmbeddedSampleRecord.h"
 #include "engine/SamplePaths.h"
+#include "model/DescribedRangeHold.h"
 #include "model/MInstrument.h"
 #include "model/VXNFormat.h"
 
@@ -118,7 +119,10 @@ public:
             if (!in_.text(ignored))
                 return Outcome::damaged;
 
+        // Held before anything is sized by them (the preload of every sample
+        // and the voice pool follow the settings).
         InstrumentParams& p = instrument_.params;
+        holdToDescribedRanges(p);
         p.activeBufferSize = p.bufferSize;
         p.activePrecision = p.precision;
         p.activeDiskStreaming = p.diskStreaming;
@@ -148,6 +152,7 @@ private:
         MGroup* group = instrument_.addGroup(name);
         if (!in_.value(group->params) || !in_.count(sampleCount, kMinimumSampleBytes))
             return Outcome::damaged;
+        holdToDescribedRanges(group->params);
         for (int32_t s = 0; s < sampleCount; ++s)
         {
             const Outcome outcome = readSample(*group, s, sampleCount, g, groupCount);
@@ -199,6 +204,7 @@ private:
         sample->storedPath = storedPath;
         if (!in_.value(sample->params))
             return Outcome::damaged;
+        holdToDescribedRanges(sample->params);
         // The group must be known before the region is clamped and the
         // coefficients derived.
         MSample* added = sample.get();
@@ -213,6 +219,7 @@ private:
         missing->storedPath = storedPath;
         if (!in_.value(missing->params))
             return Outcome::damaged;
+        holdToDescribedRanges(missing->params);
         group.addSample(std::move(missing));
         return Outcome::done;
     }

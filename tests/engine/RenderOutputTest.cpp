@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 using namespace engine_test;
@@ -279,4 +280,77 @@ TEST(Lfo, PitchVibratoFollowsTheModWheel)
     }
     EXPECT_NEAR(high, std::pow(2.0, 1.0 / 12.0), 1e-3);
     EXPECT_NEAR(low, std::pow(2.0, -1.0 / 12.0), 1e-3);
+}
+
+namespace
+{
+int nonFiniteCount(const Rendered& out)
+{
+    int n = 0;
+    for (const auto& channel : out.channels)
+        for (const float v : channel)
+            n += std::isfinite(v) ? 0 : 1;
+    return n;
+}
+} // namespace
+
+// A value that is not finite upstream (which no reader lets in, but a
+// coefficient may still compute one) never reaches the output, with the
+// limiter on or off; once it is mended the filter and reverb sound again
+// instead of holding it in their state.
+TEST(FiniteOutput, NonFiniteValuesUpstreamNeverReachTheOutput)
+{
+    using Change = void (*)(MInstrument&, MSample&);
+    struct Case
+    {
+        const char* name;
+        Change spoil;
+        Change mend; // null: the voice keeps it; only the output is checked
+    };
+    const Case cases[] = {
+        { "sample gain NaN", [](MInstrument&, MSample& s) { s.coefficients.gain = NAN; }, nullptr },
+        { "sample gain infinite", [](MInstrument&, MSample& s) { s.coefficients.gain = INFINITY; }, nullptr },
+        { "volume NaN",
+          [](MInstrument& i, MSample&)
+          {
+              i.params.volume = NAN;
+              i.updateInstrument();
+          },
+          nullptr },
+        { "reverb amount infinite", [](MInstrument& i, MSample&) { i.params.reverbAmount = INFINITY; },
+          [](MInstrument& i, MSample&) { i.params.reverbAmount = 0.5f; } },
+        { "filter cutoff NaN",
+          [](MInstrument& i, MSample&)
+          {
+              i.params.filterType = kFilterLowPass;
+              i.params.filterCutoff = NAN;
+              i.updateInstrument();
+          },
+          [](MInstrument& i, MSample&)
+          {
+              i.params.filterCutoff = 0.5f;
+              i.updateInstrument();
+          } },
+    };
+    for (const Case& c : cases)
+        for (const int limiting : { 1, 0 })
+        {
+            SCOPED_TRACE(std::string(c.name) + (limiting != 0 ? ", limiting" : ", not limiting"));
+            auto instrument = makeInstrument();
+            instrument->params.outputLimiting = limiting;
+            SampleSetup setup;
+            setup.loopMode = kLoopUntilEnd;
+            MSample* sample =
+                addSample(*instrument, *instrument->groups.front(), sine(4410, 441.0, 44100.0, 0.3f), setup);
+            noteOn(*instrument, 60);
+            render(*instrument, 512);
+            c.spoil(*instrument, *sample);
+            EXPECT_EQ(nonFiniteCount(render(*instrument, 2048, 4)), 0);
+            if (c.mend == nullptr)
+                continue;
+            c.mend(*instrument, *sample);
+            const Rendered mended = render(*instrument, 4096);
+            EXPECT_EQ(nonFiniteCount(mended), 0);
+            EXPECT_GT(peak(mended.left(), 2048), 0.05f) << "silent after the value was mended";
+        }
 }

@@ -2,6 +2,7 @@
 #include "model/MInstrument.h"
 #include "model/VXNReader.h"
 #include "model/VXNWriter.h"
+#include "params/description/ParameterDescription.h"
 #include "support/FakeSoundFile.h"
 #include "support/TempFolder.h"
 #include "support/WavBuilder.h"
@@ -58,6 +59,16 @@ template <typename Block> void fillPattern(Block& block, uint8_t seed)
         bytes[i] = static_cast<uint8_t>(seed + i * 7);
 }
 
+// The pattern, with every described field moved inside its range (a reader
+// holds values to their ranges; the reserved bytes keep the pattern).
+template <typename Block> void fillPatternInRange(Block& block, uint8_t seed, ParameterBlock kind)
+{
+    fillPattern(block, seed);
+    for (const ParameterField* field : parameterFieldsOf(kind))
+        if (!field->lastFrameMaximum)
+            writeParameter(&block, *field, field->minimum + (field->maximum - field->minimum) / 3.0);
+}
+
 size_t countOccurrences(const std::vector<uint8_t>& bytes, const std::string& what)
 {
     size_t n = 0;
@@ -98,7 +109,7 @@ struct VXNFile : ::testing::Test
 
 TEST_F(VXNFile, ProjectRoundTripKeepsEveryField)
 {
-    fillPattern(instrument.params, 3);
+    fillPatternInRange(instrument.params, 3, ParameterBlock::instrument);
     // The samples of this instrument are made with its active words.
     instrument.params.activeDiskStreaming = 0;
     instrument.params.activeBufferSize = 44100;
@@ -114,15 +125,15 @@ TEST_F(VXNFile, ProjectRoundTripKeepsEveryField)
     instrument.layoutText = "<layout a=\"1\"/>";
     MGroup* first = instrument.groups.front().get();
     first->name = "Strings";
-    fillPattern(first->params, 11);
+    fillPatternInRange(first->params, 11, ParameterBlock::group);
     first->params.active = 0;
     MGroup* second = instrument.addGroup("Pads");
-    fillPattern(second->params, 29);
+    fillPatternInRange(second->params, 29, ParameterBlock::group);
     second->params.active = 1;
 
     const std::string audio = wav("proj/s.wav");
     MSample* sample = addSample(second, audio);
-    fillPattern(sample->params, 41);
+    fillPatternInRange(sample->params, 41, ParameterBlock::sample);
     sample->params.sampleStart = 10;
     sample->params.sampleEnd = 900;
     sample->params.loopStart = 20;
@@ -389,9 +400,9 @@ TEST_F(VXNFile, InstrumentFileStreamsFromItsRecords)
 {
     MGroup* group = instrument.groups.front().get();
     addSample(group, wav("proj/a.wav", 50));
-    addSample(group, wav("proj/b.wav", 30))->params.rootKey = 33;
+    addSample(group, wav("proj/b.wav", 30000))->params.rootKey = 33;
     instrument.params.diskStreaming = 1;
-    instrument.params.bufferSize = 8;
+    instrument.params.bufferSize = 22050; // the smallest a reader takes
     const std::string exported = folder.stored("proj/p.vxn");
     ASSERT_TRUE(writeVXN(instrument, exported, true));
 
@@ -400,7 +411,7 @@ TEST_F(VXNFile, InstrumentFileStreamsFromItsRecords)
     ASSERT_EQ(player.groups[0]->samples.size(), 2u);
     const MSample& b = *player.groups[0]->samples[1];
     EXPECT_EQ(b.params.rootKey, 33);
-    EXPECT_EQ(b.source->frameCount(), 30u);
-    const auto frames = stereoRamp(30);
-    EXPECT_EQ(b.data16, std::vector<int16_t>(frames.begin(), frames.begin() + 16));
+    EXPECT_EQ(b.source->frameCount(), 30000u);
+    const auto frames = stereoRamp(30000);
+    EXPECT_EQ(b.data16, std::vector<int16_t>(frames.begin(), frames.begin() + 2 * 22050));
 }

@@ -2,65 +2,55 @@
 
 #include "editor/EditorMessages.h"
 #include "editor/UpdateAnswer.h"
+#include "editor/UpdateRequest.h"
 
-CUpdateCheck::CUpdateCheck(juce::Component& parentComponent) : juce::Thread("update check"), parent(parentComponent)
+namespace
 {
+constexpr int kPollMs = 50;
 }
+
+CUpdateCheck::CUpdateCheck(juce::Component& parentComponent) : parent(parentComponent) {}
 
 CUpdateCheck::~CUpdateCheck()
 {
-    // Either the request sees the flag before it starts, or it is cancelled.
-    signalThreadShouldExit();
-    {
-        const juce::ScopedLock lock(streamLock);
-        if (stream != nullptr)
-            stream->cancel();
-    }
-    stopThread(timeoutMs + 1000);
-    cancelPendingUpdate();
+    stopTimer();
+    // All at once, so that quitting waits for the slowest request only.
+    if (current != nullptr)
+        current->cancel();
+    for (auto& request : cancelled)
+        request->cancel();
 }
 
 void CUpdateCheck::start(const juce::String& serverAddress, const juce::String& website)
 {
     if (isChecking())
         return;
-    endpoint = serverAddress.trimCharactersAtEnd("/") + UpdateAnswer::endpointPath;
     websiteAddress = website;
-    statusCode = 0;
-    answer = {};
-    startThread();
+    current = std::make_unique<UpdateRequest>(serverAddress.trimCharactersAtEnd("/") + UpdateAnswer::endpointPath,
+                                              timeoutMs);
+    startedAt = juce::Time::getMillisecondCounter();
+    startTimer(kPollMs);
 }
 
-void CUpdateCheck::run()
+void CUpdateCheck::timerCallback()
 {
-    // A plain GET; the time-out covers connecting and a server that stops sending.
-    juce::WebInputStream request(juce::URL(endpoint), false);
-    request.withConnectionTimeout(timeoutMs).withNumRedirectsToFollow(5);
+    std::erase_if(cancelled, [](const auto& request) { return request->hasEnded(); });
+    if (current != nullptr && current->isDone())
     {
-        const juce::ScopedLock lock(streamLock);
-        stream = &request;
+        auto finished = std::move(current);
+        showAnswer(finished->statusCode(), finished->answer());
     }
-    int status = 0;
-    juce::String text;
-    if (!threadShouldExit() && request.connect(nullptr))
+    else if (current != nullptr && juce::Time::getMillisecondCounter() - startedAt >= static_cast<juce::uint32>(timeoutMs))
     {
-        status = request.getStatusCode();
-        text = request.readEntireStreamAsString();
-        if (request.isError())
-            status = 0;
+        current->cancel();
+        cancelled.push_back(std::move(current));
+        showAnswer(0, {});
     }
-    {
-        const juce::ScopedLock lock(streamLock);
-        stream = nullptr;
-    }
-    if (threadShouldExit())
-        return;
-    statusCode = status;
-    answer = text;
-    triggerAsyncUpdate();
+    if (current == nullptr && cancelled.empty())
+        stopTimer();
 }
 
-void CUpdateCheck::handleAsyncUpdate()
+void CUpdateCheck::showAnswer(int statusCode, const juce::String& answer)
 {
     const auto verdict = UpdateAnswer::judge(statusCode, answer);
     const auto message = UpdateAnswer::messageFor(verdict, answer);

@@ -11,6 +11,12 @@ bool beginsWithNumber(const juce::String& text)
         return true;
     return first == '.' && juce::CharacterFunctions::isDigit(text[1]);
 }
+
+// The version number the answer begins with: digits and dots.
+juce::String leadingVersion(const juce::String& answer)
+{
+    return answer.trimStart().initialSectionContainingOnly("0123456789.");
+}
 } // namespace
 
 Verdict judge(int statusCode, const juce::String& answer)
@@ -31,7 +37,7 @@ juce::String messageFor(Verdict verdict, const juce::String& answer)
     switch (verdict)
     {
     case Verdict::outOfDate:
-        return "You are out of date, a newer version is available: " + answer.trimEnd() +
+        return "You are out of date, a newer version is available: " + leadingVersion(answer) +
                "\nGo to update website now?";
     case Verdict::upToDate:
         return juce::String("You are using the latest version: ") + editorVersion;

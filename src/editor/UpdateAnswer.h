@@ -22,6 +22,7 @@ enum class Verdict
 // empty body) is a failure, never "up to date".
 Verdict judge(int statusCode, const juce::String& answer);
 
-// The message box text for a verdict; the out-of-date text quotes the answer.
+// The message box text for a verdict; the out-of-date text names the
+// server's version, never the rest of its answer.
 juce::String messageFor(Verdict verdict, const juce::String& answer);
 } // namespace UpdateAnswer

@@ -187,6 +187,7 @@ protected:
                 ModalScript confirm; // the map asks first
                 confirm.then(ModalScript::click("OK"));
                 focused->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey));
+                questionsAsked += confirm.dialogsAnswered;
             }
             break;
         case Act::deviceChange:
@@ -213,6 +214,7 @@ protected:
     CGUIEditor* guiEditor = nullptr;
     RateOnlyDevice newDevice { 22050.0 };
     float rateDuringTask = 0.0f;
+    int questionsAsked = 0;
 };
 
 TEST_P(EditsDuringTasksTest, NothingButTheTaskChangesTheInstrument)
@@ -301,6 +303,7 @@ TEST_P(EditsDuringTasksTest, NothingButTheTaskChangesTheInstrument)
         return;
     }
     EXPECT_FALSE(mainComponent().getDocumentEdits().canUndo()) << "an edit was recorded during the task";
+    EXPECT_EQ(questionsAsked, 0) << "a key reached a view during the task";
     auto after = documentState();
     if (task() == Task::exsImportAskingForFolder)
         EXPECT_EQ(after.groups, before.groups + 1);

@@ -55,7 +55,7 @@ CDocumentEdits::~CDocumentEdits() = default;
 
 void CDocumentEdits::perform(std::unique_ptr<DocumentEdit> edit, const juce::String& name)
 {
-    if (edit == nullptr)
+    if (edit == nullptr || locked)
         return;
     const bool newStep = !(inGesture && gestureHasStep);
     const int positionBefore = position;
@@ -105,6 +105,8 @@ std::optional<std::pair<Block, Block>> changedCopy(MInstrument& instrument, cons
 void CDocumentEdits::changeSample(MSample& sample, const std::function<void(SampleParams&)>& change, unsigned effects,
                                   const juce::String& name)
 {
+    if (locked)
+        return;
     if (const auto blocks = changedCopy(instrument, sample.params, change))
         perform(makeSampleParamsEdit(sample, blocks->first, blocks->second, effects), name);
 }
@@ -112,6 +114,8 @@ void CDocumentEdits::changeSample(MSample& sample, const std::function<void(Samp
 void CDocumentEdits::changeGroup(MGroup& group, const std::function<void(GroupParams&)>& change, unsigned effects,
                                  const juce::String& name)
 {
+    if (locked)
+        return;
     if (const auto blocks = changedCopy(instrument, group.params, change))
         perform(makeGroupParamsEdit(group, blocks->first, blocks->second, effects), name);
 }
@@ -119,6 +123,8 @@ void CDocumentEdits::changeGroup(MGroup& group, const std::function<void(GroupPa
 void CDocumentEdits::changeInstrument(const std::function<void(InstrumentParams&)>& change, unsigned effects,
                                       const juce::String& name)
 {
+    if (locked)
+        return;
     if (const auto blocks = changedCopy(instrument, instrument.params, change))
         perform(makeInstrumentParamsEdit(instrument, blocks->first, blocks->second, effects), name);
 }
@@ -149,7 +155,7 @@ bool CDocumentEdits::canRedo() const
 bool CDocumentEdits::undo()
 {
     endGesture();
-    if (!undoManager.canUndo())
+    if (locked || !undoManager.canUndo())
         return false;
     --position; // before the listener hears of it
     if (undoManager.undo())
@@ -161,7 +167,7 @@ bool CDocumentEdits::undo()
 bool CDocumentEdits::redo()
 {
     endGesture();
-    if (!undoManager.canRedo())
+    if (locked || !undoManager.canRedo())
         return false;
     ++position;
     if (undoManager.redo())

@@ -48,6 +48,12 @@ public:
     bool undo();
     bool redo();
 
+    // While a background task owns the instrument every edit, undo and redo
+    // is refused (nothing is applied or recorded): the task may hold the
+    // instrument's structure lock for as long as it runs.
+    void setLocked(bool shouldLock) { locked = shouldLock; }
+    bool isLocked() const { return locked; }
+
     // New, Open and every load: forgets the history and what it held.
     void clearHistory();
     // A save: the state now is the saved one.
@@ -63,6 +69,7 @@ private:
     MInstrument& instrument;
     Listener& listener;
     juce::UndoManager undoManager;
+    bool locked = false;
     bool inGesture = false;
     bool gestureHasStep = false;
     // Steps from the start of the history to now, and where the last save was

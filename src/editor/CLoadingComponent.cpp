@@ -4,6 +4,7 @@ CLoadingComponent::CLoadingComponent()
 {
     setOpaque(true);
     setInterceptsMouseClicks(true, true);
+    setWantsKeyboardFocus(true);
     hint.setJustificationType(juce::Justification::centred);
     hint.setColour(juce::Label::textColourId, juce::Colours::black); // readable on the light background under any look-and-feel
     addAndMakeVisible(spinner);
@@ -28,4 +29,25 @@ void CLoadingComponent::resized()
 void CLoadingComponent::setHintText(const juce::String& text)
 {
     hint.setText(text, juce::dontSendNotification);
+}
+
+void CLoadingComponent::takeKeyboardFocus()
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused != this)
+        focusedBefore = focused;
+    grabKeyboardFocus();
+}
+
+void CLoadingComponent::giveFocusBack()
+{
+    if (auto* previous = focusedBefore.getComponent(); previous != nullptr && previous->isShowing())
+        previous->grabKeyboardFocus();
+    focusedBefore = nullptr;
+}
+
+bool CLoadingComponent::keyPressed(const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    return !(mods.isCommandDown() || mods.isCtrlDown() || mods.isAltDown());
 }

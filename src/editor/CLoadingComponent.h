@@ -7,11 +7,22 @@
 // Covers the whole main component while a background task runs: the spinner,
 // the task's message and its progress. It fills all of its area, so it is
 // opaque: the views beneath (which read the instrument the task is changing)
-// are not painted while it shows.
+// are not painted while it shows. It also takes the keyboard focus, so that
+// a focused view (the map, the table, a slider) gets no key that would change
+// the instrument while the task changes it.
 class CLoadingComponent : public juce::Component
 {
 public:
     CLoadingComponent();
+
+    // Takes the keyboard focus, remembering who had it; giveFocusBack returns
+    // it when the overlay goes.
+    void takeKeyboardFocus();
+    void giveFocusBack();
+    // Keys without a command modifier stop here; shortcuts go on to the
+    // window's commands, which are unavailable while a task runs when they
+    // would change the instrument.
+    bool keyPressed(const juce::KeyPress& key) override;
 
     void paint(juce::Graphics&) override;
     void resized() override;
@@ -31,4 +42,5 @@ private:
     juce::Label hint { "Hint", "Please wait..." };
     CSpinner spinner;
     juce::Colour backgroundColour { 0xFFD3D3D3 };
+    juce::Component::SafePointer<juce::Component> focusedBefore;
 };

@@ -158,6 +158,9 @@ private:
     void openRecentFile(int slot);
     void resetToNewInstrument();
     void hideOverlay();
+    // While a task runs: the edits, the Player GUI Editor and device changes wait.
+    void lockDocument(bool locked);
+    void applyDeferredSampleRate();
     void postProgress(float fraction, const juce::String& text);
     void selectTableRowOfSelection();
     // A change the history does not record (selection, imports, restores).
@@ -198,6 +201,7 @@ private:
     bool changedOutsideHistory = false;
     juce::String documentPath;
     bool quitAfterSave = false;
+    double deferredSampleRate = 0.0; // a device's rate that came while a task ran
     juce::File playerFolder =
         juce::File::getSpecialLocation(juce::File::currentExecutableFile).getParentDirectory();
 

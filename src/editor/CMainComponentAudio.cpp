@@ -6,6 +6,8 @@
 #include "editor/EditorMessages.h"
 #include "engine/LivePreview.h"
 
+#include <utility>
+
 void CMainComponent::openAudioAndMidiDevices(DeviceFailures deviceFailures)
 {
     // A missing or damaged file counts as no saved state.
@@ -42,8 +44,21 @@ void CMainComponent::audioDeviceIOCallbackWithContext(const float* const*, int, 
 
 void CMainComponent::audioDeviceAboutToStart(juce::AudioIODevice* device)
 {
-    if (device != nullptr)
-        instrument.setSampleRate(static_cast<float>(device->getCurrentSampleRate()));
+    if (device == nullptr)
+        return;
+    // The rate reaches every group: while a task owns them it waits for the
+    // task's end, and otherwise changes them inside an edit.
+    deferredSampleRate = device->getCurrentSampleRate();
+    if (!isTaskRunning())
+        applyDeferredSampleRate();
+}
+
+void CMainComponent::applyDeferredSampleRate()
+{
+    if (deferredSampleRate <= 0.0)
+        return;
+    const MInstrument::StructureEdit edit(instrument);
+    instrument.setSampleRate(static_cast<float>(std::exchange(deferredSampleRate, 0.0)));
 }
 
 void CMainComponent::audioDeviceStopped() {}

@@ -280,6 +280,8 @@ void CMainComponent::namesChanged()
     markModified();
 }
 
+// Showing another group or choosing samples changes nothing a file keeps,
+// so neither marks the document modified.
 void CMainComponent::refreshAll()
 {
     rebuildPanels();
@@ -287,7 +289,6 @@ void CMainComponent::refreshAll()
     sampleTable->repaint();
     keyboard->repaint();
     mapView->repaint();
-    markModified();
 }
 
 void CMainComponent::selectionChanged(bool fromTable)
@@ -298,7 +299,6 @@ void CMainComponent::selectionChanged(bool fromTable)
         selectTableRowOfSelection();
     rebuildPanels();
     keyboard->repaint();
-    markModified();
 }
 
 // The views and panels make their changes through the document edits, which

@@ -42,8 +42,21 @@ bool CMainComponent::startTask(TaskMode mode, const juce::String& path)
         hideOverlay();
         return false;
     }
+    lockDocument(true);
     mainWindow.getCommandManager().commandStatusChanged();
     return true;
+}
+
+void CMainComponent::lockDocument(bool locked)
+{
+    // The task may hold the instrument's structure lock for its whole run
+    // and wait for the message thread meanwhile (locateSample): an edit here
+    // would wait for the task, and the task for it.
+    documentEdits->setLocked(locked);
+    if (guiEditor != nullptr)
+        guiEditor->setLocked(locked);
+    if (!locked)
+        applyDeferredSampleRate();
 }
 
 void CMainComponent::showOverlay()
@@ -54,13 +67,17 @@ void CMainComponent::showOverlay()
     addAndMakeVisible(*loadingOverlay);
     loadingOverlay->setBounds(0, 0, getWidth(), getHeight());
     loadingOverlay->toFront(false);
+    loadingOverlay->takeKeyboardFocus();
     juce::MouseCursor::showWaitCursor();
 }
 
 void CMainComponent::hideOverlay()
 {
     if (loadingOverlay->getParentComponent() == this)
+    {
         removeChildComponent(loadingOverlay.get());
+        loadingOverlay->giveFocusBack();
+    }
     juce::MouseCursor::hideWaitCursor();
 }
 
@@ -113,6 +130,7 @@ void CMainComponent::postProgress(float fraction, const juce::String& text)
 void CMainComponent::taskFinished()
 {
     hideOverlay();
+    lockDocument(false);
     mainWindow.getCommandManager().commandStatusChanged();
     const TaskMode mode = task.getMode();
     const bool succeeded = task.succeeded();
@@ -161,7 +179,8 @@ void CMainComponent::taskFinished()
             return;
         }
         tabbar->rebuildTabs();
-        refreshAll(); // the imported groups are unsaved changes
+        refreshAll();
+        markModified(); // the imported groups are unsaved changes
         updateTitle();
         guiEditor->reloadLayout();
         return;

@@ -201,9 +201,11 @@ void CTableModel::selectedRowsChanged(int row)
     lastRow = row;
     // The table also follows selections made elsewhere (the map, an edit);
     // only a choice that changes the selection is reported.
-    MSample* sample = sampleAt(row);
+    MSample* sample = sampleAt(row); // null too when there is no current group
+    if (sample == nullptr)
+        return;
     auto& selection = instrument.currentGroup->selectedSamples;
-    if (sample == nullptr || (selection.size() == 1 && selection.front() == sample))
+    if (selection.size() == 1 && selection.front() == sample)
         return;
     selection = { sample };
     listener.selectionChanged(true);

@@ -7,6 +7,7 @@
 #include "params/description/ParameterEffect.h"
 
 #include <algorithm>
+#include <utility>
 
 CGUIEditor::CGUIEditor(MInstrument& instrumentToEdit, CDocumentEdits& documentEdits)
     : instrument(instrumentToEdit), edits(documentEdits), panel(&instrumentToEdit), overlay(panel, *this)
@@ -42,6 +43,23 @@ void CGUIEditor::documentEdited(unsigned scope)
             propertyPanel.refreshAll();
         }
     }
+}
+
+void CGUIEditor::setLocked(bool shouldLock)
+{
+    if (locked == shouldLock)
+        return;
+    locked = shouldLock;
+    setEnabled(!locked); // gives the keyboard focus away, greys the rows
+    if (!locked && std::exchange(refusedWhileLocked, false))
+        reloadLayout();
+}
+
+bool CGUIEditor::refuseWhileLocked()
+{
+    if (locked)
+        refusedWhileLocked = true;
+    return locked;
 }
 
 void CGUIEditor::refreshProperties()
@@ -110,6 +128,8 @@ void CGUIEditor::lookChanged(const juce::String& editName)
 
 void CGUIEditor::backgroundChosen(const juce::String& fileName, std::vector<uint8_t> fileBytes, const juce::Image& image)
 {
+    if (refuseWhileLocked())
+        return;
     panel.setBackgroundImage(image);
     panel.setSize(image.getWidth(), image.getHeight());
     playerBoundsChanged();
@@ -122,6 +142,8 @@ void CGUIEditor::backgroundChosen(const juce::String& fileName, std::vector<uint
 
 void CGUIEditor::layoutImported(std::string layoutText)
 {
+    if (refuseWhileLocked())
+        return;
     PlayerLook after = PlayerLook::of(instrument);
     after.layoutText = std::move(layoutText);
     {
@@ -133,7 +155,7 @@ void CGUIEditor::layoutImported(std::string layoutText)
 
 void CGUIEditor::record(const juce::String& editName, const PlayerLook* newBackground)
 {
-    if (recording)
+    if (recording || refuseWhileLocked())
         return;
     const juce::ScopedValueSetter<bool> ownEdit(recording, true);
 

@@ -28,6 +28,12 @@ public:
     // rebuilds the panel; a theme colour taken back is shown again.
     void documentEdited(unsigned scope);
 
+    // While a background task owns the instrument the editor takes no input
+    // and records nothing; a change refused then is taken back (the panel is
+    // rebuilt from the instrument) when the lock ends.
+    void setLocked(bool shouldLock);
+    bool isLocked() const { return locked; }
+
     CPlayerGUI& getPanel() { return panel; }
     CGUIEditorMask& getOverlay() { return overlay; }
     juce::PropertyPanel& getPropertyPanel() { return propertyPanel; }
@@ -54,6 +60,8 @@ private:
     // Records the panel's layout text and theme colour, and the background
     // when one is given, as one step.
     void record(const juce::String& editName, const PlayerLook* newBackground);
+    // True (and the refusal noted) while locked.
+    bool refuseWhileLocked();
 
     MInstrument& instrument;
     CDocumentEdits& edits;
@@ -63,6 +71,8 @@ private:
     // Set while this editor's own edit is applied, which needs no reload.
     bool recording = false;
     bool ownGesture = false;
+    bool locked = false;
+    bool refusedWhileLocked = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CGUIEditor)
 };

@@ -88,6 +88,9 @@ void CGUIEditorMask::selectControlAt(juce::Point<int> position)
 
 void CGUIEditorMask::mouseDown(const juce::MouseEvent& e)
 {
+    // Disabled while the instrument is not the editor's to change.
+    if (!isEnabled())
+        return;
     grabKeyboardFocus();
     dragMode = hitTest(e.getPosition());
     if (dragMode != none)
@@ -209,7 +212,7 @@ void CGUIEditorMask::paint(juce::Graphics& g)
 bool CGUIEditorMask::keyPressed(const juce::KeyPress& key)
 {
     auto* control = selected.getComponent();
-    if (control == nullptr)
+    if (control == nullptr || !isEnabled())
         return false;
     const auto mods = key.getModifiers();
     if (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown())

@@ -218,3 +218,18 @@ TEST_F(SampleTableTest, DoubleClickDeleteKeyAndTheRowMenuDeleteAfterAsking)
     EXPECT_TRUE(XInput::waitUntil([&] { return group().samples.empty(); }));
     EXPECT_TRUE(viaMenu.answered);
 }
+
+TEST_F(SampleTableTest, ARowChosenWithoutACurrentGroupChangesNothing)
+{
+    addZone(40, 50);
+    MGroup* shown = instrument().currentGroup;
+    instrument().currentGroup = nullptr; // a project with no group to show
+    const bool modifiedBefore = mainComponent().isModified();
+
+    for (const int row : { 0, 1, -1 })
+        model().selectedRowsChanged(row);
+
+    EXPECT_TRUE(shown->selectedSamples.empty());
+    EXPECT_EQ(mainComponent().isModified(), modifiedBefore);
+    instrument().currentGroup = shown;
+}

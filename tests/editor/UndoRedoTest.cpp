@@ -6,6 +6,7 @@
 #include "editor/CMainWindow.h"
 #include "editor/CTabbar.h"
 #include "editor/EditorCommands.h"
+#include "editor/RecoveryCopy.h"
 #include "params/description/ParameterEffect.h"
 
 #include <cstring>
@@ -210,4 +211,35 @@ TEST_F(UndoRedoTest, NewAndOpenForgetTheHistory)
     EXPECT_FALSE(edits().canUndo());
     EXPECT_FALSE(edits().canRedo());
     EXPECT_FALSE(main.isModified());
+}
+
+TEST_F(UndoRedoTest, ShowingAnotherGroupOrChoosingASampleIsNoChange)
+{
+    const auto project = writeProject("browse.vx2", 2, 2);
+    openWindow();
+    auto& main = mainComponent();
+    main.openDocument(project);
+    waitForTask();
+    ASSERT_FALSE(main.isModified());
+    RecoveryCopy::remove(); // what earlier tests left
+
+    main.getTabbar().setCurrentTabIndex(1);
+    EXPECT_EQ(instrument().currentGroup, instrument().groups[1].get());
+    auto& table = dynamic_cast<juce::TableListBox&>(main.getSampleTable());
+    table.selectRow(1);
+    pumpMessages();
+    EXPECT_EQ(instrument().currentGroup->selectedSamples.size(), 1u);
+    main.selectionChanged(false); // what the map reports after a click on a zone
+    EXPECT_FALSE(main.isModified());
+
+    // Undo reaches the state just opened again.
+    MSample& sample = *instrument().currentGroup->samples[0];
+    edits().changeSample(sample, [](SampleParams& p) { p.gain = -3.0f; }, ParameterEffect::coefficients, "Gain");
+    EXPECT_TRUE(main.isModified());
+    edits().undo();
+    EXPECT_FALSE(main.isModified());
+
+    // Nothing to recover: no copy is written.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(2500);
+    EXPECT_FALSE(RecoveryCopy::projectFile().exists());
 }

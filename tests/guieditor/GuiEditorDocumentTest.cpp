@@ -3,6 +3,7 @@
 // through the document's history.
 #include "../editor/DocumentFixture.h"
 #include "GuiEditorTestSupport.h"
+#include "ShownGuiEditor.h"
 #include "editor/CDocumentEdits.h"
 #include "editor/EditorCommands.h"
 #include "guieditor/CGUIEditor.h"
@@ -13,20 +14,7 @@ namespace
 class GuiEditorDocumentTest : public DocumentFixture
 {
 protected:
-    CGUIEditor* shownEditor()
-    {
-        mainComponent().performCommand(EditorCommands::playerGuiEditor);
-        // The window manager activates the new window a little later; a menu
-        // opened before that would be closed by it.
-        for (int i = 0; i < 10; ++i)
-            pumpMessages();
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* window = dynamic_cast<juce::ResizableWindow*>(desktop.getComponent(i));
-                window != nullptr && window->getName() == "Player GUI Editor" && window->isShowing())
-                return dynamic_cast<CGUIEditor*>(window->getContentComponent());
-        return nullptr;
-    }
+    CGUIEditor* shownEditor() { return shownGuiEditor(mainComponent()); }
 
     // A text button added at (20, 20) from the overlay's menu, captioned "Play".
     void addPlayButton(CGUIEditor& editor)

@@ -1,6 +1,7 @@
 #include "player/plugin/ControlMapping.h"
 
 #include "model/MInstrument.h"
+#include "player/plugin/PlayerEdits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -195,17 +196,18 @@ bool applyKnob(MInstrument& instrument, int actionId, float position, const std:
     if (addressesGroups(actionId))
     {
         for (auto* group : targets)
-        {
-            *groupField(group->params, actionId) = *value;
-            instrument.updateGroupCoefficients(*group);
-        }
+            PlayerEdits::changeGroup(instrument, *group,
+                                     [&](GroupParams& params) { *groupField(params, actionId) = *value; });
         return true;
     }
-    if (auto* field = instrumentField(instrument.params, actionId))
-        *field = *value;
-    else
-        *instrumentIntField(instrument.params, actionId) = static_cast<int32_t>(*value);
-    instrument.updateInstrument();
+    PlayerEdits::changeInstrument(instrument,
+                                  [&](InstrumentParams& params)
+                                  {
+                                      if (auto* field = instrumentField(params, actionId))
+                                          *field = *value;
+                                      else
+                                          *instrumentIntField(params, actionId) = static_cast<int32_t>(*value);
+                                  });
     return true;
 }
 
@@ -253,11 +255,12 @@ bool applyChoice(MInstrument& instrument, int actionId, int itemId, const std::v
     if (addressesGroups(actionId))
     {
         for (auto* group : targets)
-            *groupChoiceField(group->params, actionId) = *value;
+            PlayerEdits::changeGroup(instrument, *group,
+                                     [&](GroupParams& params) { *groupChoiceField(params, actionId) = *value; });
         return true;
     }
-    *choiceField(instrument.params, nullptr, actionId) = *value;
-    instrument.updateInstrument();
+    PlayerEdits::changeInstrument(instrument,
+                                  [&](InstrumentParams& params) { *choiceField(params, nullptr, actionId) = *value; });
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "player/layout/LayoutValues.h"
 #include "player/plugin/ControlMapping.h"
+#include "player/plugin/PlayerEdits.h"
 #include "player/plugin/PlayerProcessor.h"
 
 #include <cmath>
@@ -69,6 +70,13 @@ std::vector<MGroup*> PlayerControls::targetsOf(const juce::Component& control) c
 
 void PlayerControls::showInstrumentState()
 {
+    // The audio thread writes the words controllers drive: read them still.
+    PlayerEdits::readStill(processor.getInstrument(), [this] { showValues(); });
+    refreshLabels();
+}
+
+void PlayerControls::showValues()
+{
     auto& instrument = processor.getInstrument();
     for (auto* knob : panel.knobs)
     {
@@ -108,7 +116,6 @@ void PlayerControls::showInstrumentState()
                                                                      : instrument.isActive(targets.front());
         button->setToggleState(on, juce::dontSendNotification);
     }
-    refreshLabels();
 }
 
 void PlayerControls::knobMoved(const juce::Component& control, float position)
@@ -185,11 +192,12 @@ void PlayerControls::toggleGroups(const juce::Component& control, int action)
     auto& instrument = processor.getInstrument();
     for (auto* group : targetsOf(control))
     {
-        auto& params = group->params;
         if (action == ButtonAction::toggleReleaseTrigger)
-            params.releaseTrigger = params.releaseTrigger != 0 ? 0 : 1;
+            PlayerEdits::changeGroup(instrument, *group,
+                                     [](GroupParams& params) { params.releaseTrigger = params.releaseTrigger != 0 ? 0 : 1; });
         else if (action == ButtonAction::toggleDisabled)
-            params.disabled = params.disabled != 0 ? 0 : 1;
+            PlayerEdits::changeGroup(instrument, *group,
+                                     [](GroupParams& params) { params.disabled = params.disabled != 0 ? 0 : 1; });
         else if (instrument.isActive(group))
             instrument.deactivateGroup(group);
         else
@@ -268,8 +276,13 @@ void PlayerControls::refreshLabels()
         case LabelAction::selectedGroups:
         {
             juce::StringArray names;
-            for (const auto* group : instrument.activeGroups)
-                names.add(juce::String::fromUTF8(group->name.c_str()));
+            // MIDI group selection changes the list on the audio thread.
+            PlayerEdits::readStill(instrument,
+                                   [&]
+                                   {
+                                       for (const auto* group : instrument.activeGroups)
+                                           names.add(juce::String::fromUTF8(group->name.c_str()));
+                                   });
             label->setText(names.joinIntoString(", "), juce::dontSendNotification);
             break;
         }

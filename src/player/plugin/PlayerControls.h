@@ -35,6 +35,7 @@ public:
 
 private:
     void timerCallback() override;
+    void showValues();
     void knobMoved(const juce::Component& control, float position);
     void showGroupMenu();
     void showInstrumentMenu();

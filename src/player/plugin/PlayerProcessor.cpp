@@ -42,6 +42,12 @@ const juce::String PlayerProcessor::getName() const
     return PlayerBundle::identityOf(location).name;
 }
 
+const juce::String PlayerProcessor::getProgramName(int)
+{
+    const auto name = juce::String::fromUTF8(instrument.name.c_str()).trim();
+    return name.isNotEmpty() ? name : instrumentFile.getFileNameWithoutExtension();
+}
+
 void PlayerProcessor::prepareToPlay(double sampleRate, int)
 {
     instrument.setSampleRate(static_cast<float>(sampleRate));

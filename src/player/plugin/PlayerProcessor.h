@@ -40,7 +40,8 @@ public:
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
+    // The one program is the instrument, and is named after it.
+    const juce::String getProgramName(int) override;
     void changeProgramName(int, const juce::String&) override {}
     // The state is the instrument file chosen from the list.
     void getStateInformation(juce::MemoryBlock& destData) override;

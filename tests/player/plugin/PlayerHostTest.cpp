@@ -16,8 +16,12 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -30,6 +34,34 @@ struct ExportedPlayer
     juce::File instrumentFile;
     int layoutWidth, layoutHeight;
 };
+
+// The program names a host lists for the plug-in, read through VST3 as a
+// host reads them.
+juce::StringArray programNamesOf(juce::AudioPluginInstance& plugin)
+{
+    using namespace Steinberg;
+    auto* component = static_cast<Vst::IComponent*>(plugin.getPlatformSpecificData());
+    Vst::IUnitInfo* units = nullptr;
+    if (component == nullptr ||
+        component->queryInterface(Vst::IUnitInfo::iid, reinterpret_cast<void**>(&units)) != kResultOk)
+        return {};
+    juce::StringArray names;
+    for (int32 list = 0; list < units->getProgramListCount(); ++list)
+    {
+        Vst::ProgramListInfo info {};
+        if (units->getProgramListInfo(list, info) != kResultOk)
+            continue;
+        for (int32 program = 0; program < info.programCount; ++program)
+        {
+            Vst::String128 name {};
+            if (units->getProgramName(info.id, program, name) == kResultOk)
+                names.add(juce::String(
+                    juce::CharPointer_UTF16(reinterpret_cast<const juce::CharPointer_UTF16::CharType*>(name))));
+        }
+    }
+    units->release();
+    return names;
+}
 
 class PlayerHostTest : public ::testing::Test
 {
@@ -196,6 +228,8 @@ TEST_F(PlayerHostTest, TwoExportedPlayersAreTwoPluginsThatPlayAsTheRenderAndShow
         auto plugin = format.createInstanceFromDescription(*description, rate, blockSize, error);
         ASSERT_NE(plugin, nullptr) << error;
         EXPECT_EQ(plugin->getName(), player.name);
+        // Its one program is the instrument.
+        EXPECT_EQ(programNamesOf(*plugin), juce::StringArray(player.name));
 
         const auto expected =
             renderWithTool(player.instrumentFile, midi, juce::File(files.native(player.name.toStdString() + ".wav")));
@@ -271,4 +305,65 @@ TEST_F(PlayerHostTest, ThePanelsControlsDriveTheInstrument)
     juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
     EXPECT_TRUE(instrument.isActive(instrument.groups[0].get()));
     EXPECT_EQ(panel.labels[0]->getText(), "Default Group");
+}
+
+TEST_F(PlayerHostTest, ControlsMovedWhileTheHostRendersReachTheInstrumentWhole)
+{
+    // Instrument knob and combo, group knob and toggle, group selection.
+    const std::string layout = "<player width=\"300\" height=\"200\"><images/>"
+                               "<knob x=\"0\" y=\"0\" width=\"50\" height=\"50\" 2=\"2\"/>"
+                               "<knob x=\"60\" y=\"0\" width=\"50\" height=\"50\" 2=\"100\"/>"
+                               "<combo x=\"0\" y=\"60\" width=\"100\" height=\"20\" 2=\"7\"/>"
+                               "<button x=\"0\" y=\"90\" width=\"80\" height=\"20\" 8=\"RT\" 3=\"1\" 2=\"100\"/>"
+                               "<button x=\"90\" y=\"90\" width=\"80\" height=\"20\" 8=\"Sel\" 3=\"1\" 2=\"102\"/>"
+                               "</player>";
+    const auto exported = exportInstrument("Celesta", layout, 300, 200);
+    PlayerProcessor player(exported.instrumentFile.getParentDirectory().getSiblingFile("Celesta.vst3"));
+    PlayerEditor editor(player);
+    auto& panel = editor.getPanel();
+    ASSERT_EQ(panel.knobs.size(), 2);
+    ASSERT_EQ(panel.combos.size(), 1);
+    ASSERT_EQ(panel.buttons.size(), 2);
+
+    player.prepareToPlay(rate, blockSize);
+    std::atomic<bool> hosting { true };
+    std::atomic<bool> finite { true };
+    std::thread host(
+        [&]
+        {
+            juce::AudioBuffer<float> block(2, blockSize);
+            for (int n = 0; hosting.load(); ++n)
+            {
+                juce::MidiBuffer midi;
+                if (n % 8 == 0)
+                    midi.addEvent(juce::MidiMessage::noteOn(1, 40 + n % 48, static_cast<juce::uint8>(100)), 0);
+                player.processBlock(block, midi);
+                for (int channel = 0; channel < 2; ++channel)
+                    if (!std::isfinite(block.getMagnitude(channel, 0, blockSize)))
+                        finite = false;
+            }
+        });
+
+    for (int step = 0; step < 200; ++step)
+    {
+        const double position = (step % 10) / 9.0;
+        panel.knobs[0]->setValue(position, juce::sendNotificationSync);
+        panel.knobs[1]->setValue(1.0 - position, juce::sendNotificationSync);
+        panel.combos[0]->setSelectedId(1 + step % 3, juce::sendNotificationSync);
+        panel.buttons[step % 2]->triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+    }
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    hosting = false;
+    host.join();
+
+    EXPECT_TRUE(finite.load());
+    const auto& instrument = player.getInstrument();
+    const auto& group = *instrument.groups.front();
+    EXPECT_FLOAT_EQ(instrument.params.volume, -60.0f + 72.0f * (199 % 10) / 9.0f);
+    EXPECT_FLOAT_EQ(group.params.gain, -30.0f + 42.0f * (1.0f - (199 % 10) / 9.0f));
+    EXPECT_EQ(instrument.params.filterType, 199 % 3);
+    // 100 clicks each: the release trigger and the selection are back where they started.
+    EXPECT_EQ(group.params.releaseTrigger, 0);
+    EXPECT_TRUE(player.getInstrument().isActive(&group));
 }

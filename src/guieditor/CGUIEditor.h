@@ -54,6 +54,9 @@ private:
     // Records the panel's layout text and theme colour, and the background
     // when one is given, as one step.
     void record(const juce::String& editName, const PlayerLook* newBackground);
+    // While the stored layout is one the reader refused, asks before an edit
+    // of the panel replaces it; false when the user keeps it.
+    bool mayReplaceRefusedLayout();
 
     MInstrument& instrument;
     CDocumentEdits& edits;

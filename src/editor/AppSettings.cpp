@@ -1,7 +1,25 @@
 #include "editor/AppSettings.h"
 
+#include "engine/RegularFileRead.h"
+#include "model/XmlFileRead.h"
+
+#include <cstdio>
+
 namespace AppSettings
 {
+namespace
+{
+// JUCE reads a properties file with its gzip and recursive XML readers, which
+// know no bounds: only plain binary properties or checked XML reach them.
+bool isSafeSettingsFile(const juce::File& file)
+{
+    std::string contents;
+    if (!readRegularFile(file.getFullPathName().toStdString(), maxSettingsFileBytes, contents))
+        return false;
+    return contents.empty() || contents.rfind("PROP", 0) == 0 || parseXmlText(contents) != nullptr;
+}
+} // namespace
+
 juce::PropertiesFile::Options applicationOptions()
 {
     juce::PropertiesFile::Options options;
@@ -16,9 +34,22 @@ juce::PropertiesFile::Options applicationOptions()
     return options;
 }
 
+std::unique_ptr<juce::PropertiesFile> openSettingsFile(const juce::File& file)
+{
+    // A dangling link counts as missing; anything else there must be safe.
+    if (juce::File(file.getFullPathName()).exists() && !isSafeSettingsFile(file))
+    {
+        const auto aside = file.getSiblingFile(file.getFileName() + ".unreadable");
+        aside.deleteFile();
+        if (std::rename(file.getFullPathName().toRawUTF8(), aside.getFullPathName().toRawUTF8()) != 0)
+            return std::make_unique<juce::PropertiesFile>(juce::File(), applicationOptions());
+    }
+    return std::make_unique<juce::PropertiesFile>(file, applicationOptions());
+}
+
 std::unique_ptr<juce::PropertiesFile> openApplicationSettings()
 {
-    return std::make_unique<juce::PropertiesFile>(applicationOptions());
+    return openSettingsFile(applicationOptions().getDefaultFile());
 }
 
 juce::File audioSettingsFile()

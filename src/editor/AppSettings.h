@@ -21,9 +21,18 @@ inline constexpr const char* missingFolder = "missing folder";
 } // namespace Keys
 
 inline constexpr const char* defaultWindowState = "50 100 1100 700";
+// Settings files larger than this are not read: they hold a few paths.
+inline constexpr size_t maxSettingsFileBytes = 4u << 20;
 
 juce::PropertiesFile::Options applicationOptions();
+// The settings, from a file only when it is safe to read: a regular file of
+// at most maxSettingsFileBytes holding uncompressed binary properties or XML
+// that the bounded reader accepts. Another file is renamed to
+// "appsettings.dat.unreadable" (kept, never read again) and the editor
+// starts with the defaults.
 std::unique_ptr<juce::PropertiesFile> openApplicationSettings();
+// The same, for the settings file at a given path.
+std::unique_ptr<juce::PropertiesFile> openSettingsFile(const juce::File& file);
 
 // Where the audio device state lives: beside appsettings.dat.
 juce::File audioSettingsFile();

@@ -3,15 +3,18 @@
 // on-screen keyboard and the computer keys.
 #include "editor/CMainComponent.h"
 
+#include "editor/AppSettings.h"
 #include "editor/EditorMessages.h"
 #include "engine/LivePreview.h"
+#include "model/XmlFileRead.h"
 
 #include <utility>
 
 void CMainComponent::openAudioAndMidiDevices(DeviceFailures deviceFailures)
 {
-    // A missing or damaged file counts as no saved state.
-    const auto savedState = juce::parseXML(juce::File(audioSettingsFile));
+    // A missing or damaged file counts as no saved state, and so does one
+    // that is no regular file, too large or nested too deep to read safely.
+    const auto savedState = readXmlFile(juce::File(audioSettingsFile), AppSettings::maxSettingsFileBytes);
     const auto error = deviceManager.initialise(0, 2, savedState.get(), true);
 
     // Without a sound card the error text may be empty although no device is

@@ -16,9 +16,12 @@ constexpr int recoveryCheckMs = 2000;
 
 bool CMainComponent::offerRecovery()
 {
-    if (!RecoveryCopy::exists())
+    // Only a copy whose editor is gone; the copies of editors still running
+    // are theirs.
+    const auto orphan = RecoveryCopy::adoptOrphan();
+    if (!orphan)
         return false;
-    const auto original = RecoveryCopy::storedDocumentPath();
+    const auto original = orphan->storedDocumentPath();
     const auto name = original.isEmpty() ? juce::String("an untitled instrument")
                                          : juce::File(original).getFileName();
     juce::AlertWindow box(editorMessageTitle,
@@ -32,7 +35,7 @@ bool CMainComponent::offerRecovery()
 
     restoringRecovery = true;
     recoveredDocumentPath = original;
-    if (startTask(TaskMode::loadProject, RecoveryCopy::projectFile().getFullPathName()))
+    if (startTask(TaskMode::loadProject, orphan->projectFile().getFullPathName()))
         return true;
     restoringRecovery = false;
     return false;

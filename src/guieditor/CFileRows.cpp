@@ -1,6 +1,8 @@
 #include "guieditor/CFileRows.h"
 
+#include "editor/EditorMessages.h"
 #include "editor/PathText.h"
+#include "engine/RegularFileRead.h"
 #include "guieditor/CGUIEditorListener.h"
 #include "model/MInstrument.h"
 #include "player/CPlayerGUI.h"
@@ -13,6 +15,21 @@ namespace
 {
 constexpr bool useNativeChooser = false;
 const char* const imageFilter = "*.png;*.jpg";
+// An image file larger than this is no panel image.
+constexpr size_t maxImageFileBytes = 64u << 20;
+
+// The bytes of a chosen file, or false with why in words.
+bool readChosenFile(const juce::File& file, size_t maxBytes, juce::MemoryBlock& bytes, juce::String& reason)
+{
+    std::string contents, why;
+    if (!readRegularFile(file.getFullPathName().toStdString(), maxBytes, contents, &why))
+    {
+        reason = juce::String::fromUTF8(why.c_str());
+        return false;
+    }
+    bytes.replaceAll(contents.data(), contents.size());
+    return true;
+}
 
 std::vector<uint8_t> bytesOf(const juce::MemoryBlock& block)
 {
@@ -70,7 +87,8 @@ bool CImageProperty::chooseImage(const juce::File& file)
     if (!image.isValid())
     {
         juce::MemoryBlock bytes;
-        if (file.loadFileAsData(bytes))
+        juce::String reason;
+        if (readChosenFile(file, maxImageFileBytes, bytes, reason))
             image = decodePlayerImage(bytes.getData(), bytes.getSize());
         if (!image.isValid())
         {
@@ -119,7 +137,8 @@ void CFileProperty::buttonClicked()
 void CFileProperty::chooseBackground(const juce::File& file)
 {
     juce::MemoryBlock bytes;
-    if (!file.loadFileAsData(bytes))
+    juce::String reason;
+    if (!readChosenFile(file, maxImageFileBytes, bytes, reason))
         return;
     const juce::Image image = decodePlayerImage(bytes.getData(), bytes.getSize());
     if (!image.isValid())
@@ -170,10 +189,15 @@ void CXMLProperty::buttonClicked(juce::Button* button)
 bool CXMLProperty::importFrom(const juce::File& file)
 {
     juce::MemoryBlock bytes;
+    juce::String reason;
     // A text beyond what an instrument file can hold would make the project unsaveable.
-    if (!file.existsAsFile() || file.getSize() > static_cast<juce::int64>(layoutlimits::kMaxTextBytes)
-        || !file.loadFileAsData(bytes))
+    if (!readChosenFile(file, layoutlimits::kMaxTextBytes, bytes, reason))
+    {
+        juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, editorMessageTitle,
+                                               "The layout could not be imported from " + file.getFileName()
+                                                   + ": " + reason + ".");
         return false;
+    }
     listener.layoutImported(std::string(static_cast<const char*>(bytes.getData()), bytes.getSize()));
     return true;
 }

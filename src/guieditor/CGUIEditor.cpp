@@ -2,6 +2,7 @@
 
 #include "editor/CDocumentEdits.h"
 #include "editor/EditorColours.h"
+#include "editor/EditorMessages.h"
 #include "guieditor/PropertySections.h"
 #include "model/MInstrument.h"
 #include "params/description/ParameterEffect.h"
@@ -153,9 +154,36 @@ void CGUIEditor::layoutImported(std::string layoutText)
     reloadLayout();
 }
 
+bool CGUIEditor::mayReplaceRefusedLayout()
+{
+    if (!panel.keepsRefusedLayout())
+        return true;
+    const bool replace = juce::AlertWindow::showOkCancelBox(
+        juce::MessageBoxIconType::WarningIcon, editorMessageTitle,
+        "The player layout stored in this instrument could not be read, so it is kept as it is.\n"
+        "This change replaces it with the panel shown here. Replace the stored layout?",
+        "Replace", "Keep", this, nullptr);
+    if (replace)
+        panel.releaseRefusedLayout();
+    else
+    {
+        // Back to the panel of the stored text, which stays untouched; later,
+        // since the caller may still hold the control it just changed.
+        juce::MessageManager::callAsync([editor = juce::Component::SafePointer<CGUIEditor>(this)] {
+            if (editor == nullptr)
+                return;
+            editor->overlay.select(nullptr);
+            editor->panel.loadLayout(CPlayerGUI::LayoutMessages::hide);
+            editor->layOut();
+            editor->rebuildPropertyPanel();
+        });
+    }
+    return replace;
+}
+
 void CGUIEditor::record(const juce::String& editName, const PlayerLook* newBackground)
 {
-    if (recording || refuseWhileLocked())
+    if (recording || refuseWhileLocked() || !mayReplaceRefusedLayout())
         return;
     const juce::ScopedValueSetter<bool> ownEdit(recording, true);
 

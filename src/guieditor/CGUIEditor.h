@@ -62,6 +62,9 @@ private:
     void record(const juce::String& editName, const PlayerLook* newBackground);
     // True (and the refusal noted) while locked.
     bool refuseWhileLocked();
+    // While the stored layout is one the reader refused, asks before an edit
+    // of the panel replaces it; false when the user keeps it.
+    bool mayReplaceRefusedLayout();
 
     MInstrument& instrument;
     CDocumentEdits& edits;

@@ -1,5 +1,7 @@
 #include "model/PlayerIdentity.h"
 
+#include "model/XmlFileRead.h"
+
 namespace
 {
 // FNV-1a over the UTF-8 bytes: stable across runs, builds and machines, so a
@@ -57,11 +59,13 @@ bool writeIdentity(const juce::File& bundle, const PlayerIdentity& identity)
 
 std::optional<PlayerIdentity> readIdentity(const juce::File& bundle)
 {
+    // A name and a vendor: anything bigger is no identity a host should wait for.
+    constexpr size_t maxIdentityBytes = 64 * 1024;
     const auto file = identityFile(bundle);
-    if (!file.existsAsFile())
+    if (!file.exists())
         return std::nullopt;
-    const auto root = juce::parseXMLIfTagMatches(file, "playerIdentity");
-    if (root == nullptr || root->getStringAttribute("name").isEmpty())
+    const auto root = readXmlFile(file, maxIdentityBytes);
+    if (root == nullptr || !root->hasTagName("playerIdentity") || root->getStringAttribute("name").isEmpty())
         return std::nullopt;
     return PlayerIdentity { root->getStringAttribute("name"), root->getStringAttribute("vendor", defaultVendor) };
 }

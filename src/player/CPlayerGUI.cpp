@@ -2,6 +2,7 @@
 
 #include "model/MInstrument.h"
 #include "player/PlayerImages.h"
+#include "player/layout/LayoutImageUse.h"
 #include "player/layout/LayoutTextReader.h"
 #include "player/layout/LayoutValues.h"
 
@@ -17,9 +18,10 @@ int imageId(const juce::Image& image)
     return static_cast<int>(image.getProperties()->getWithDefault("path", juce::var()));
 }
 
-void showLayoutMessage(const juce::String& title, const juce::String& message)
+void showLayoutMessage(CPlayerGUI::LayoutMessages messages, const juce::String& title, const juce::String& message)
 {
-    juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, title, message);
+    if (messages == CPlayerGUI::LayoutMessages::show)
+        juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, title, message);
 }
 } // namespace
 
@@ -48,19 +50,23 @@ void CPlayerGUI::clearLayout()
     images.clear();
 }
 
-void CPlayerGUI::loadBackground()
+void CPlayerGUI::loadBackground(ImagePixelBudget& budget)
 {
     backgroundImage = {};
     if (instrument != nullptr && !instrument->backgroundImage.empty())
-        backgroundImage = decodePlayerImage(instrument->backgroundImage.data(), instrument->backgroundImage.size());
+        backgroundImage = decodePlayerImage(instrument->backgroundImage.data(), instrument->backgroundImage.size(),
+                                            budget.remaining());
     else
         backgroundImage = builtInBackgroundImage();
+    budget.spend(backgroundImage.getWidth(), backgroundImage.getHeight());
 }
 
-void CPlayerGUI::loadLayout()
+void CPlayerGUI::loadLayout(LayoutMessages messages)
 {
     clearLayout();
-    loadBackground();
+    refusedLayout = false;
+    ImagePixelBudget budget;
+    loadBackground(budget);
 
     if (instrument == nullptr)
     {
@@ -71,14 +77,16 @@ void CPlayerGUI::loadLayout()
     const auto parsed = parseLayoutText(instrument->layoutText);
     if (!parsed.root)
     {
-        showLayoutMessage("Layout XML Format Error", juce::String::fromUTF8(parsed.error.c_str()));
+        refusedLayout = true;
+        showLayoutMessage(messages, "Layout XML Format Error", juce::String::fromUTF8(parsed.error.c_str()));
         repaint();
         return;
     }
     const LayoutNode& root = *parsed.root;
     if (!root.hasName("player"))
     {
-        showLayoutMessage("Vorla Sampler Player", "No Player Node found");
+        refusedLayout = true;
+        showLayoutMessage(messages, "Vorla Sampler Player", "No Player Node found");
         repaint();
         return;
     }
@@ -90,13 +98,14 @@ void CPlayerGUI::loadLayout()
     using layoutlimits::kMaxPanelSide;
     setSize(std::clamp(readSize("width", 600), 0, kMaxPanelSide), std::clamp(readSize("height", 250), 0, kMaxPanelSide));
 
+    const std::set<int> usedImages = imageIdsInUse(root);
     for (const LayoutNode& child : root.children)
     {
         if (child.isText())
             continue;
         if (child.hasName("images"))
         {
-            readImages(child);
+            readImages(child, usedImages, budget);
             continue;
         }
         if (auto* control = createControl(child))
@@ -113,18 +122,25 @@ void CPlayerGUI::loadLayout()
     repaint();
 }
 
-void CPlayerGUI::readImages(const LayoutNode& imagesElement)
+void CPlayerGUI::readImages(const LayoutNode& imagesElement, const std::set<int>& usedImages,
+                            ImagePixelBudget& budget)
 {
     for (const LayoutNode& element : imagesElement.children)
     {
+        // Only images a control names are decoded (the others would be
+        // dropped at the end anyway), each once, within the panel's budget.
         if (element.isText())
+            continue;
+        const int id = readLayoutInt(element.name);
+        if (usedImages.count(id) == 0 || findImage(id).isValid())
             continue;
         const auto bytes = decodeLayoutBase64(element.childText());
         if (!bytes)
             continue;
-        juce::Image image = decodePlayerImage(bytes->data(), bytes->size());
+        juce::Image image = decodePlayerImage(bytes->data(), bytes->size(), budget.remaining());
         if (!image.isValid())
             continue;
+        budget.spend(image.getWidth(), image.getHeight());
         image.getProperties()->set("path", juce::String::fromUTF8(element.name.c_str()));
         // PNG bytes are written back as they came: decoding to premultiplied
         // pixels and encoding again would change semi-transparent pixels on

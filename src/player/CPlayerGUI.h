@@ -7,6 +7,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <set>
+
+class ImagePixelBudget;
 class MInstrument;
 struct LayoutNode;
 
@@ -31,11 +34,22 @@ public:
 
     void setControlOwner(CPlayerControlOwner* owner) { controlOwner = owner; }
 
+    enum class LayoutMessages
+    {
+        show,
+        hide
+    };
     // Rebuilds everything from the instrument; reports a broken layout text in
-    // a message box and keeps no controls then.
-    void loadLayout();
-    // Writes the panel into the instrument's layout text and theme colour.
+    // a message box (unless told not to) and keeps no controls then.
+    void loadLayout(LayoutMessages messages = LayoutMessages::show);
+    // Writes the panel into the instrument's layout text and theme colour;
+    // does nothing while the stored text is one the reader refused.
     void saveLayout();
+    // True when the instrument's layout text could not be read: the panel
+    // shows none of it and leaves it as stored.
+    bool keepsRefusedLayout() const { return refusedLayout; }
+    // The user chose to replace the refused text with the panel.
+    void releaseRefusedLayout() { refusedLayout = false; }
     // The layout text of the panel as it stands.
     std::string layoutText() const;
 
@@ -74,15 +88,16 @@ public:
 
 private:
     void clearLayout();
-    void loadBackground();
+    void loadBackground(ImagePixelBudget& budget);
     void applyAttributes(juce::Component& control, const LayoutNode& element);
     void applyAction(juce::Component& control, const LayoutNode& element);
     void applyThemeColour();
-    void readImages(const LayoutNode& imagesElement);
+    void readImages(const LayoutNode& imagesElement, const std::set<int>& usedImages, ImagePixelBudget& budget);
     bool imageIsNamed(int id) const;
 
     MInstrument* instrument = nullptr;
     CPlayerControlOwner* controlOwner = nullptr;
     juce::MidiKeyboardState keyboardState;
     juce::Image backgroundImage;
+    bool refusedLayout = false;
 };

@@ -114,7 +114,9 @@ std::string CPlayerGUI::layoutText() const
 
 void CPlayerGUI::saveLayout()
 {
-    if (instrument == nullptr)
+    // A text the reader refused stays as it is stored: the empty panel shown
+    // in its place is not the user's layout.
+    if (instrument == nullptr || refusedLayout)
         return;
     std::string text = layoutText();
     if (text.empty())

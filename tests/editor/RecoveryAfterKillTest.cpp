@@ -86,6 +86,12 @@ bool waitForMainWindow(const std::string& titlePattern, int seconds)
     return false;
 }
 
+// The copies the editors have written (not this test program's own slot).
+std::vector<RecoveryCopy::Slot> copies()
+{
+    return RecoveryCopy::slotsWithCopies();
+}
+
 size_t groupsIn(const std::string& project)
 {
     MInstrument read;
@@ -104,13 +110,14 @@ TEST_F(RecoveryAfterKillTest, NextStartRestoresTheEditsOfAKilledEditor)
         ASSERT_TRUE(first.started());
         ASSERT_TRUE(waitForMainWindow("^Song - Vorla Sampler Editor$", 30));
         pressOn(windowsNamed("^Song - Vorla Sampler Editor$")[0], "F2"); // Add Group
-        for (int i = 0; i < 80 && !RecoveryCopy::exists(); ++i)
+        for (int i = 0; i < 80 && copies().empty(); ++i)
             juce::Thread::sleep(250);
-        ASSERT_TRUE(RecoveryCopy::exists()) << "no recovery copy after an edit";
+        ASSERT_EQ(copies().size(), 1u) << "no recovery copy after an edit";
         first.kill();
     }
     EXPECT_EQ(groupsIn(project), 1u);
-    EXPECT_EQ(RecoveryCopy::storedDocumentPath(), juce::String(project));
+    ASSERT_EQ(copies().size(), 1u);
+    EXPECT_EQ(copies()[0].storedDocumentPath(), juce::String(project));
 
     Editor second({});
     ASSERT_TRUE(second.started());
@@ -121,7 +128,8 @@ TEST_F(RecoveryAfterKillTest, NextStartRestoresTheEditsOfAKilledEditor)
     for (int i = 0; i < 80 && groupsIn(project) != 2; ++i)
         juce::Thread::sleep(250);
     EXPECT_EQ(groupsIn(project), 2u);
-    for (int i = 0; i < 40 && RecoveryCopy::exists(); ++i)
+    // Saved: neither the editor's own copy nor the one it restored is left.
+    for (int i = 0; i < 40 && !copies().empty(); ++i)
         juce::Thread::sleep(250);
-    EXPECT_FALSE(RecoveryCopy::exists());
+    EXPECT_TRUE(copies().empty());
 }

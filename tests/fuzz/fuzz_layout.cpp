@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the player layout reader, then reads the result the
-// way the panel does (image texts decoded and probed, values read) and writes
-// it again.
+// way the panel does (the images controls name decoded within the panel's
+// pixel budget, values read) and writes it again.
+#include "player/layout/ImageDecoder.h"
+#include "player/layout/LayoutImageUse.h"
 #include "player/layout/LayoutTextReader.h"
 #include "player/layout/LayoutTextWriter.h"
 #include "player/layout/LayoutValues.h"
@@ -14,12 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto result = parseLayoutText(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!result.root)
         return 0;
+    const auto used = imageIdsInUse(*result.root);
+    ImagePixelBudget budget;
     for (const auto& child : result.root->children)
     {
         if (child.hasName("images"))
             for (const auto& image : child.children)
-                if (const auto bytes = decodeLayoutBase64(image.childText()))
-                    isDecodableImageSize(bytes->data(), bytes->size());
+                if (used.count(readLayoutInt(image.name)) != 0)
+                    if (const auto bytes = decodeLayoutBase64(image.childText()))
+                        if (const auto decoded = decodeImage(bytes->data(), bytes->size(), budget.remaining()))
+                            budget.spend(decoded->width, decoded->height);
         for (const auto& [name, value] : child.attributes)
         {
             readLayoutInt(value);

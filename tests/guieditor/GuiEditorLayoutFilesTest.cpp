@@ -123,12 +123,17 @@ TEST_F(GuiEditorLayoutFilesTest, BrokenImportShowsLayoutMessagesAndTheEditorStay
         EXPECT_TRUE(panel().controls.isEmpty());
         EXPECT_EQ(editor->getPropertyPanel().getSectionNames(), juce::StringArray({ "Player", "Selected None" }));
 
-        // Still usable: a control added now makes a valid layout of it.
-        ASSERT_NE(addFromMenu("Knob", { 20, 20 }), nullptr);
+        // Still usable: a control added now makes a valid layout of it, once
+        // the user agrees to replace the stored text.
+        ModalScript script;
+        script.then(chooseItem("Knob")).then(ModalScript::click("Replace"));
+        rightClick({ 20, 20 });
+        EXPECT_TRUE(script.done());
         EXPECT_EQ(storedControlNames(), std::vector<std::string>({ "knob" }));
         EXPECT_TRUE(playertest::takeShownMessages().empty());
     }
-    EXPECT_FALSE(xmlRow().importFrom(file("missing.xml"))); // nothing happens
+    EXPECT_FALSE(xmlRow().importFrom(file("missing.xml"))); // nothing changes
     EXPECT_EQ(storedControlNames(), std::vector<std::string>({ "knob" }));
+    playertest::takeShownMessages();
 }
 } // namespace

@@ -7,9 +7,12 @@
 #include "export/PlayerTypes.h"
 #include "model/MInstrument.h"
 #include "model/SampleMapping.h"
+#include "model/PlayerIdentity.h"
 #include "model/VXNWriter.h"
 #include "player/plugin/PlayerEditor.h"
+#include "player/layout/LayoutValues.h"
 #include "player/plugin/PlayerProcessor.h"
+#include "support/ImageBuilder.h"
 #include "support/TempFolder.h"
 #include "support/WavBuilder.h"
 
@@ -366,4 +369,33 @@ TEST_F(PlayerHostTest, ControlsMovedWhileTheHostRendersReachTheInstrumentWhole)
     // 100 clicks each: the release trigger and the selection are back where they started.
     EXPECT_EQ(group.params.releaseTrigger, 0);
     EXPECT_TRUE(player.getInstrument().isActive(&group));
+}
+
+TEST_F(PlayerHostTest, CorruptImagesBesideThePlayerLeaveItsPanelWithoutThem)
+{
+    // Each corrupt image as the background and as an image two controls name,
+    // in the instrument beside a player as the export places it.
+    for (const auto& image : imagebuilder::corruptImages())
+    {
+        SCOPED_TRACE(image.name);
+        MInstrument source;
+        source.backgroundImage = image.bytes;
+        source.layoutText = "<player width=\"320\" height=\"140\"><images><42>" + encodeLayoutBase64(image.bytes)
+                            + "</42></images><button x=\"4\" y=\"4\" 1=\"42\" 2=\"9\"/>"
+                              "<knob x=\"60\" y=\"4\" 1=\"42\" 2=\"2\"/></player>";
+        const juce::File bundle(files.native(std::string(image.name) + "/Harp.vst3"));
+        const auto instrumentFile = PlayerBundle::instrumentFileFor(bundle);
+        ASSERT_TRUE(instrumentFile.getParentDirectory().createDirectory());
+        ASSERT_TRUE(writeVXN(source, fromNativePath(instrumentFile.getFullPathName().toStdString()), true));
+
+        PlayerProcessor player(bundle);
+        ASSERT_EQ(player.getInstrument().backgroundImage, image.bytes);
+        PlayerEditor editor(player);
+        auto& panel = editor.getPanel();
+        EXPECT_EQ(editor.getWidth(), 320);
+        EXPECT_EQ(editor.getHeight(), 140);
+        EXPECT_FALSE(panel.getBackgroundImage().isValid());
+        EXPECT_EQ(panel.controls.size(), 2);
+        EXPECT_TRUE(panel.images.isEmpty());
+    }
 }

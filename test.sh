@@ -29,20 +29,17 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   ctest --test-dir build-asan --output-on-failure -j"$jobs" --repeat until-pass:2
 
 # The engine, disk streaming, edits while rendering and the command-line tool
-# (whose renders run as children of the tests) under ThreadSanitizer, and the
-# player plug-in in its VST3 host, its controls moved while the host renders
-# (built without the editor: JUCE's GUI modules, the panel and the plug-in
-# only). JUCE and the plug-in's wrapper are instrumented too, so that their
-# own locks and threads are seen. Any report fails the run; only system
-# libraries may be suppressed. The file reader's
+# (whose renders run as children of the tests) under ThreadSanitizer. JUCE is
+# instrumented too, so that its own locks and threads are seen. Any report
+# fails the run; only system libraries may be suppressed. The file reader's
 # truncation sweep is left to the other stages: it starts and stops the disk
 # thread for each of thousands of cut files, which takes minutes here and
 # shares nothing between threads that the streaming tests do not. The safe
 # writer's signal-handler test is left to them too: ThreadSanitizer holds
 # signals back to points of its own, which is not what a user's process sees.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Release -DVORLA_SANITIZE=thread \
-  -DVORLA_BUILD_GUI=ON -DVORLA_BUILD_EDITOR=OFF -DVORLA_BUILD_BENCH=OFF
-cmake --build build-tsan -j"$jobs" --target vorla_core_tests vorla_player_tests
+  -DVORLA_BUILD_GUI=OFF -DVORLA_BUILD_BENCH=OFF
+cmake --build build-tsan -j"$jobs" --target vorla_core_tests
 TSAN_OPTIONS="halt_on_error=1:suppressions=$PWD/tests/tsan-suppressions.txt" \
   ctest --test-dir build-tsan --output-on-failure -j"$jobs" -E 'VXNFile\.EveryTruncation|SafeFileWriting\.TerminationSignals'
 

@@ -6,6 +6,7 @@
 //                                   OUTPUT_FOLDER/Samples/*.wav
 #include "engine/SamplePaths.h"
 #include "model/MInstrument.h"
+#include "model/NoteNames.h"
 #include "model/SampleMapping.h"
 #include "model/VXNWriter.h"
 
@@ -193,18 +194,21 @@ int main(int argc, char** argv)
     instrument.name = "Demo";
     instrument.vendor = "Vorla";
 
-    // C1 selects the pad (two velocity layers), C#1 the plucks (three takes
-    // played in turn); the breath sounds on every key release.
+    // C0 (note 24) selects the pad (two velocity layers), C#0 the plucks
+    // (three takes played in turn); the breath sounds on every key release.
+    // The tab names give the key switches as the keyboard names them.
+    constexpr int padSwitch = 24;
+    constexpr int pluckSwitch = 25;
     MGroup* pad = instrument.groups.front().get();
-    pad->name = "Pad (C1)";
+    pad->name = "Pad (" + NoteNames::name(padSwitch) + ")";
     pad->params.selectionMode = kSelectByKeySwitch;
-    pad->params.selectKey = 24;
+    pad->params.selectKey = padSwitch;
     addSample(instrument, pad, samples / "pad-soft.wav", 0, 89);
     addSample(instrument, pad, samples / "pad-bright.wav", 90, 127);
 
-    MGroup* plucks = instrument.addGroup("Pluck round robin (C#1)");
+    MGroup* plucks = instrument.addGroup("Pluck round robin (" + NoteNames::name(pluckSwitch) + ")");
     plucks->params.selectionMode = kSelectByKeySwitch;
-    plucks->params.selectKey = 25;
+    plucks->params.selectKey = pluckSwitch;
     plucks->params.overlapMode = kRoundRobin;
     for (const char* name : { "pluck-1.wav", "pluck-2.wav", "pluck-3.wav" })
         addSample(instrument, plucks, samples / name, 0, 127);

@@ -20,12 +20,62 @@ bool isSafeSettingsFile(const juce::File& file)
 }
 } // namespace
 
+juce::File settingsFolder()
+{
+#if JUCE_LINUX || JUCE_BSD
+    // A relative XDG_CONFIG_HOME is invalid and ignored.
+    const auto configHome = juce::SystemStats::getEnvironmentVariable("XDG_CONFIG_HOME", {});
+    const auto base = juce::File::isAbsolutePath(configHome)
+                          ? juce::File(configHome)
+                          : juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(".config");
+    return base.getChildFile(folderName);
+#else
+    juce::PropertiesFile::Options options;
+    options.applicationName = "appsettings";
+    options.filenameSuffix = "dat";
+    options.folderName = folderName;
+    options.osxLibrarySubFolder = "Application Support";
+    return options.getDefaultFile().getParentDirectory();
+#endif
+}
+
+juce::File oldSettingsFolder()
+{
+    return juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(folderName);
+}
+
+bool moveOldSettingsFolder()
+{
+    const auto oldFolder = oldSettingsFolder();
+    const auto newFolder = settingsFolder();
+    if (oldFolder == newFolder || !oldFolder.isDirectory() || newFolder.exists())
+        return false;
+    if (!newFolder.getParentDirectory().createDirectory())
+        return false;
+    if (oldFolder.moveFileTo(newFolder))
+        return true;
+    // Another file system: copy, and remove the old folder only once copied.
+    if (!oldFolder.copyDirectoryTo(newFolder))
+    {
+        newFolder.deleteRecursively();
+        return false;
+    }
+    oldFolder.deleteRecursively();
+    return true;
+}
+
 juce::PropertiesFile::Options applicationOptions()
 {
     juce::PropertiesFile::Options options;
     options.applicationName = "appsettings";
     options.filenameSuffix = "dat";
-    options.folderName = "Vorla Sampler Editor";
+#if JUCE_LINUX || JUCE_BSD
+    // JUCE would put the folder in the home folder; an absolute folder name is
+    // taken as it is.
+    options.folderName = settingsFolder().getFullPathName();
+#else
+    options.folderName = folderName;
+#endif
     options.osxLibrarySubFolder = "Application Support";
     options.ignoreCaseOfKeyNames = true;
     options.storageFormat = juce::PropertiesFile::storeAsBinary;

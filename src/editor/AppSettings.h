@@ -5,7 +5,8 @@
 
 // The editor's two per-user settings files, both in the folder
 // "Vorla Sampler Editor": appsettings.dat (binary properties) and
-// audiosettings.xml (the audio device state).
+// audiosettings.xml (the audio device state). On Linux the folder lies where
+// the desktop keeps settings: $XDG_CONFIG_HOME, or ~/.config without it.
 namespace AppSettings
 {
 namespace Keys
@@ -23,6 +24,18 @@ inline constexpr const char* missingFolder = "missing folder";
 inline constexpr const char* defaultWindowState = "50 100 1100 700";
 // Settings files larger than this are not read: they hold a few paths.
 inline constexpr size_t maxSettingsFileBytes = 4u << 20;
+
+inline constexpr const char* folderName = "Vorla Sampler Editor";
+
+// The folder of the settings files (and the recovery copy).
+juce::File settingsFolder();
+
+// Where earlier versions kept the folder on Linux: the home folder itself.
+juce::File oldSettingsFolder();
+
+// Moves the folder from its old place once: only when the old one exists and
+// the new one does not yet. True when it was moved.
+bool moveOldSettingsFolder();
 
 juce::PropertiesFile::Options applicationOptions();
 // The settings, from a file only when it is safe to read: a regular file of

@@ -1,5 +1,6 @@
 #include "editor/CEditorApp.h"
 
+#include "editor/AppSettings.h"
 #include "editor/CMainWindow.h"
 #include "editor/PathText.h"
 #include "editor/PlatformSettings.h"
@@ -22,6 +23,8 @@ void CEditorApp::initialise(const juce::String& commandLine)
     for (int i = 0; i < desktop.getNumComponents(); ++i)
         desktop.getComponent(i)->sendLookAndFeelChange();
 
+    // Before anything reads the settings: earlier versions kept them elsewhere.
+    AppSettings::moveOldSettingsFolder();
     mainWindow = std::make_unique<CMainWindow>();
     mainWindow->showWithDefaultToolbar();
     // Restoring unsaved changes after a crash takes the place of the project

@@ -3,6 +3,7 @@
 #include "editor/CDocumentEdits.h"
 #include "editor/CUIListener.h"
 #include "model/MInstrument.h"
+#include "model/NoteNames.h"
 #include "params/description/ParameterEffect.h"
 
 CKeyboard::CKeyboard(juce::MidiKeyboardState& state, MInstrument& instrumentToShow, CUIListener& listenerToCall,
@@ -66,10 +67,12 @@ juce::String CKeyboard::getWhiteNoteText(int note)
 {
     if (note % 12 != 0)
         return {};
-    // Narrow keyboards have room for the octave number only; middle C is octave 3.
+    // Narrow keyboards have room for the octave number only, the octave of
+    // the note's one name everywhere (middle C is C3).
+    const auto name = juce::String(NoteNames::name(note));
     if (getWidth() <= 1300)
-        return juce::String(note / 12 - 2);
-    return juce::MidiMessage::getMidiNoteName(note, true, true, 3);
+        return name.substring(1);
+    return name;
 }
 
 bool CKeyboard::mouseDownOnKey(int note, const juce::MouseEvent& event)

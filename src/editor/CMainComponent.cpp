@@ -56,8 +56,7 @@ CMainComponent::CMainComponent(CMainWindow& window, DeviceFailures deviceFailure
     openAudioAndMidiDevices(deviceFailures);
 
     // 6.
-    preferencesWindow = std::make_unique<CPrefWindow>(deviceManager);
-    preferencesWindow->setVisible(false); // only its command shows it
+    preferencesWindow = std::make_unique<CPrefWindow>(deviceManager); // hidden until its command
 
     // 7.
     createPlayerGuiEditorWindow();
@@ -72,6 +71,8 @@ CMainComponent::CMainComponent(CMainWindow& window, DeviceFailures deviceFailure
     keyboardState.addListener(this);
     keyboard = std::make_unique<CKeyboard>(keyboardState, instrument, *this, *documentEdits);
     addAndMakeVisible(*keyboard);
+    computerKeys = std::make_unique<CComputerKeys>(*keyboard);
+    mainWindow.addKeyListener(computerKeys.get());
     parameterPanel = std::make_unique<juce::PropertyPanel>();
     addAndMakeVisible(*parameterPanel);
     rebuildPanels();
@@ -103,6 +104,7 @@ CMainComponent::CMainComponent(CMainWindow& window, DeviceFailures deviceFailure
     // 16.
     updateTitle();
     engineNoticePoller.startTimer(50);
+    manualOpener.onViewerFailed = [this](const juce::String& message) { showEditorMessage(message, this); };
 }
 
 CMainComponent::~CMainComponent()
@@ -117,6 +119,7 @@ CMainComponent::~CMainComponent()
     deviceManager.removeAudioCallback(this);
     deviceManager.removeMidiInputDeviceCallback({}, this);
     keyboardState.removeListener(this);
+    mainWindow.removeKeyListener(computerKeys.get());
     engineNoticePoller.stopTimer();
     updateCheck.reset();
 
@@ -155,7 +158,7 @@ void CMainComponent::createPlayerGuiEditorWindow()
     guiEditor = new CGUIEditor(instrument, *documentEdits);
     playerGuiEditorWindow->setContentOwned(guiEditor, true);
     playerGuiEditorWindow->centreWithSize(playerGuiEditorWindow->getWidth(), playerGuiEditorWindow->getHeight());
-    playerGuiEditorWindow->setVisible(false);
+    playerGuiEditorWindow->placeOnDesktopHidden();
 }
 
 void CMainComponent::paint(juce::Graphics& g)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/CComputerKeys.h"
 #include "editor/CDocumentEdits.h"
 #include "editor/CSampleMapping.h"
 #include "editor/CTask.h"
@@ -67,6 +68,9 @@ public:
     // Writes the instrument file at path (".vxn" appended unless it ends so)
     // in the background; an empty path does nothing.
     void startExportTask(const juce::String& path);
+    // What the editor says after an export: where its files went (the player
+    // line only when a player was copied).
+    static juce::String exportDoneMessage(const juce::String& instrumentFile, const juce::String& playerCopy);
     // Where the export finds the player files: the executable's folder.
     void setPlayerFolder(const juce::File& folder) { playerFolder = folder; }
     void addUntitledGroup();
@@ -113,6 +117,10 @@ public:
     MInstrument& getInstrument() { return instrument; }
     // The one way views and panels change the document (undoable).
     CDocumentEdits& getDocumentEdits() { return *documentEdits; }
+
+    // What the start-up says when no sound device opens: the device
+    // manager's own text (may be empty), what it means and what to do.
+    static juce::String noSoundDeviceMessage(const juce::String& deviceError);
 
     // The About box's message.
     static juce::String aboutText();
@@ -162,6 +170,8 @@ private:
     void lockDocument(bool locked);
     void applyDeferredSampleRate();
     void postProgress(float fraction, const juce::String& text);
+    // Adds path to the recent files and writes the list at once.
+    void rememberRecentFile(const juce::String& path);
     void selectTableRowOfSelection();
     // A change the history does not record (selection, imports, restores).
     void markModified();
@@ -202,6 +212,7 @@ private:
     juce::String documentPath;
     bool quitAfterSave = false;
     double deferredSampleRate = 0.0; // a device's rate that came while a task ran
+    juce::String exportedPlayer; // the player copy of the running export, if any
     juce::File playerFolder =
         juce::File::getSpecialLocation(juce::File::currentExecutableFile).getParentDirectory();
 
@@ -253,6 +264,7 @@ private:
     // Shows the tooltips of the views (the sample table's file paths).
     juce::TooltipWindow tooltipWindow { this };
     ManualOpener manualOpener;
+    std::unique_ptr<CComputerKeys> computerKeys; // listens to the main window
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CMainComponent)
 };

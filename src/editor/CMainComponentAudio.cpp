@@ -21,13 +21,23 @@ void CMainComponent::openAudioAndMidiDevices(DeviceFailures deviceFailures)
     // open, so the device itself tells whether there is sound.
     if (deviceFailures == DeviceFailures::report && deviceManager.getCurrentAudioDevice() == nullptr)
     {
-        juce::AlertWindow::showMessageBoxAsync(
-            juce::MessageBoxIconType::WarningIcon, editorMessageTitle,
-            error.isNotEmpty() ? error : juce::String("No audio output device could be opened."));
+        juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, editorMessageTitle,
+                                               noSoundDeviceMessage(error));
     }
 
     deviceManager.addAudioCallback(this);
     deviceManager.addMidiInputDeviceCallback({}, this);
+}
+
+juce::String CMainComponent::noSoundDeviceMessage(const juce::String& deviceError)
+{
+    // The toolkit's own words are kept for whoever looks into the system;
+    // the rest says what they mean and what to do.
+    auto text = juce::String("No sound device could be opened, so the editor plays no sound.");
+    if (deviceError.isNotEmpty())
+        text << "\n\nThe sound system said: \"" << deviceError << "\"";
+    text << "\n\nEverything else works. Choose a sound device in \"Preferences...\" (File menu, Ctrl+,).";
+    return text;
 }
 
 void CMainComponent::writeAudioSettings()

@@ -119,15 +119,17 @@ void CMainComponent::saveDocument(bool saveAs)
         const auto suggested = startFolder.getChildFile(fromUtf8(instrument.name) + ".vx2");
 
         juce::FileChooser chooser(saveAs ? "Save Instrument As" : "Save Instrument", suggested, "*.vx2");
-        if (!chooser.browseForFileToSave(true))
+        // The chooser's own overwrite check would look at the name before
+        // ".vx2" is added; the file really written is asked about below.
+        auto chosen = chooser.browseForFileToSave(false) ? chooser.getResult().getFullPathName() : juce::String();
+        if (chosen.isNotEmpty() && !chosen.endsWith(".vx2"))
+            chosen += ".vx2";
+        if (chosen.isEmpty() || !confirmReplacing(juce::File(chosen), this))
         {
             // A save the quit sequence asked for is abandoned with it.
             quitAfterSave = false;
             return;
         }
-        auto chosen = chooser.getResult().getFullPathName();
-        if (!chosen.endsWith(".vx2"))
-            chosen += ".vx2";
         documentPath = chosen;
         appSettings->setValue(AppSettings::Keys::projectFolder,
                               chooser.getResult().getParentDirectory().getFullPathName());

@@ -57,7 +57,10 @@ void CMainComponent::exportInstrument()
     window.addButton("Cancel", 2, juce::KeyPress(juce::KeyPress::escapeKey));
     window.addCustomComponent(&dialog);
     prepare(dialog, instrument, *appSettings);
-    if (window.runModalLoop() != 1)
+    const bool accepted = window.runModalLoop() == 1;
+    // The dialog is done with: it must not stay on screen behind the chooser.
+    window.setVisible(false);
+    if (!accepted)
         return;
 
     PlayerPlacement placement;
@@ -67,21 +70,39 @@ void CMainComponent::exportInstrument()
     placement.vendor = dialog.vendorEditor.getText();
     placement.playerFolder = playerFolder;
 
-    const auto suggestedName = juce::File::createLegalFileName(fromUtf8(instrument.name)) +
+    // The player is named after the plug-in name just typed; an instrument
+    // file alone after the instrument.
+    const auto baseName = placement.withPlayer && placement.name.trim().isNotEmpty() ? placement.name.trim()
+                                                                                      : fromUtf8(instrument.name);
+    const auto suggestedName = juce::File::createLegalFileName(baseName) +
                                PlayerTypes::suggestedExtension(placement.withPlayer, placement.type);
     juce::FileChooser chooser("Export Instrument", startFolder(*appSettings).getChildFile(suggestedName), "*.*");
-    if (!chooser.browseForFileToSave(true))
+    // The extension of the file really written is added after the chooser,
+    // so that file is the one asked about.
+    if (!chooser.browseForFileToSave(false))
         return;
     placement.chosen = chooser.getResult();
+    if (!confirmReplacing(placement.fileAtChosenPath(), this))
+        return;
     appSettings->setValue(ExportSettings::exportFolder, placement.chosen.getParentDirectory().getFullPathName());
 
     const auto instrumentPath = placement.place();
     if (instrumentPath.isEmpty())
         showEditorMessage("Cannot find Vorla Sampler Player", this);
+    exportedPlayer = placement.withPlayer && instrumentPath.isNotEmpty() ? placement.playerCopy().getFullPathName()
+                                                                         : juce::String();
     startExportTask(instrumentPath);
 
     appSettings->setValue(ExportSettings::playerType, placement.type);
     appSettings->setValue(ExportSettings::includePlayer, placement.withPlayer);
+}
+
+juce::String CMainComponent::exportDoneMessage(const juce::String& instrumentFile, const juce::String& playerCopy)
+{
+    auto text = juce::String("The instrument has been exported.\n\nInstrument file:\n") + instrumentFile;
+    if (playerCopy.isNotEmpty())
+        text << "\n\nPlayer plug-in:\n" << playerCopy;
+    return text;
 }
 
 void CMainComponent::startExportTask(const juce::String& path)

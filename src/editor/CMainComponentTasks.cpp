@@ -6,8 +6,9 @@
 #include "editor/AppSettings.h"
 #include "editor/CLoadingComponent.h"
 #include "editor/CMainWindow.h"
-#include "editor/EditorMessages.h"
 #include "editor/CTabbar.h"
+#include "editor/EditorMessages.h"
+#include "editor/PathText.h"
 #include "editor/RecoveryCopy.h"
 #include "engine/SamplePaths.h"
 #include "guieditor/CGUIEditor.h"
@@ -28,6 +29,26 @@ juce::String folderChosenIn(const juce::String& title, const juce::String& start
 //==============================================================================
 // The background task
 
+namespace
+{
+// What the overlay says from the start of a run until the first progress.
+juce::String taskStartText(TaskMode mode, const juce::String& path)
+{
+    switch (mode)
+    {
+    case TaskMode::saveProject:
+        return "Saving\n" + path;
+    case TaskMode::loadProject:
+        return "Opening\n" + path;
+    case TaskMode::exportInstrument:
+        return "Exporting\n" + path;
+    case TaskMode::importExs:
+        return "Importing EXS24 file\n" + path;
+    }
+    return "Please wait...";
+}
+} // namespace
+
 bool CMainComponent::startTask(TaskMode mode, const juce::String& path)
 {
     if (task.isRunning())
@@ -36,7 +57,14 @@ bool CMainComponent::startTask(TaskMode mode, const juce::String& path)
     // A load or an import replaces the groups and samples the history names.
     if (mode == TaskMode::loadProject || mode == TaskMode::importExs)
         documentEdits->clearHistory();
+    {
+        // Progress the last run posted must not reach this run's overlay.
+        const std::lock_guard<std::mutex> guard(pendingProgress.lock);
+        pendingProgress.text.clear();
+        pendingProgress.value = -1.0f;
+    }
     showOverlay();
+    loadingOverlay->setHintText(taskStartText(mode, path));
     if (!task.start(mode, path))
     {
         hideOverlay();
@@ -110,11 +138,13 @@ void CMainComponent::PendingProgress::handleAsyncUpdate()
     {
         const std::lock_guard<std::mutex> guard(lock);
         fraction = value;
-        hint = text;
+        hint = std::exchange(text, {});
     }
     if (fraction >= 0.0f)
         owner.loadingOverlay->setProgress(fraction);
-    owner.loadingOverlay->setHintText(hint);
+    // Nothing posted since the last update: the task's own text stays.
+    if (hint.isNotEmpty())
+        owner.loadingOverlay->setHintText(hint);
 }
 
 void CMainComponent::postProgress(float fraction, const juce::String& text)
@@ -151,6 +181,7 @@ void CMainComponent::taskFinished()
             return;
         }
         markUnmodified(true);
+        rememberRecentFile(task.getPath());
         RecoveryCopy::remove();
         if (quit)
             quitHandler();
@@ -167,7 +198,11 @@ void CMainComponent::taskFinished()
             showEditorMessage(reason.isEmpty() ? juce::String("Unable to export instrument file")
                                                : "Unable to export instrument file\n" + reason,
                               this);
+            return;
         }
+        // Not modal: the user reads it while going on.
+        juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::InfoIcon, editorMessageTitle,
+                                               exportDoneMessage(task.getPath(), exportedPlayer));
         return;
     }
 
@@ -205,7 +240,7 @@ void CMainComponent::taskFinished()
     tabbar->rebuildTabs();
     refreshAll();
     if (!restoring)
-        recentFiles.addFile(juce::File(documentPath));
+        rememberRecentFile(documentPath);
     updateTitle();
     guiEditor->reloadLayout();
     // A restored copy holds changes that were never saved.
@@ -215,13 +250,23 @@ void CMainComponent::taskFinished()
         markUnmodified(false);
 }
 
+void CMainComponent::rememberRecentFile(const juce::String& path)
+{
+    if (path.isEmpty())
+        return;
+    recentFiles.addFile(juce::File(path));
+    // Written at once, so that a run that ends without closing keeps it.
+    appSettings->setValue(AppSettings::Keys::recentFiles, recentFiles.toString());
+    appSettings->saveIfNeeded();
+}
+
 //==============================================================================
 // VXNDelegate
 
 bool CMainComponent::loadProgress(float fraction, const char*, const char* samplePath)
 {
     if (task.isRunning())
-        postProgress(fraction, "Loading Sample\n" + juce::String::fromUTF8(samplePath));
+        postProgress(fraction, "Loading Sample\n" + shownSamplePath(samplePath, task.getPath()));
     return !task.stopRequested();
 }
 
@@ -229,7 +274,7 @@ bool CMainComponent::saveProgress(float fraction, const char*, const char* sampl
 {
     // The recovery copy is written without an overlay.
     if (task.isRunning())
-        postProgress(fraction, "Saving Sample\n" + juce::String::fromUTF8(samplePath));
+        postProgress(fraction, "Saving Sample\n" + shownSamplePath(samplePath, task.getPath()));
     return !task.stopRequested();
 }
 
@@ -295,7 +340,12 @@ juce::String CMainComponent::findMissingSample(const juce::String& storedPath)
     const auto lastFolder = appSettings->getValue(AppSettings::Keys::missingFolder);
     if (storedPath.isEmpty())
     {
-        const auto folder = folderChosenIn("Locate sample files folder", lastFolder);
+        // Only the EXS import asks for the folder of all its samples; they
+        // are most likely near the file it reads.
+        const auto startFolder = task.getMode() == TaskMode::importExs
+                                     ? juce::File(task.getPath()).getParentDirectory().getFullPathName()
+                                     : lastFolder;
+        const auto folder = folderChosenIn("Locate sample files folder", startFolder);
         if (folder.isNotEmpty())
             appSettings->setValue(AppSettings::Keys::missingFolder, folder);
         return folder.isEmpty() ? folder : fromUtf8(fromNativePath(folder.toStdString()));

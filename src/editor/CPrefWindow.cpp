@@ -52,5 +52,5 @@ CPrefWindow::CPrefWindow(juce::AudioDeviceManager& deviceManager)
     content = new CPrefComponent(deviceManager);
     setContentOwned(content, true);
     centreWithSize(getWidth(), getHeight());
-    setVisible(false);
+    placeOnDesktopHidden();
 }

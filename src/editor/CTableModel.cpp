@@ -1,6 +1,7 @@
 #include "editor/CTableModel.h"
 
 #include "editor/CDocumentEdits.h"
+#include "params/CNoteProperty.h"
 #include "params/CRangeSlider.h"
 #include "editor/CUIListener.h"
 #include "editor/SampleText.h"
@@ -113,7 +114,8 @@ juce::Component* CTableModel::editorFor(int row, int column, juce::Component* ex
             slider->setSliderStyle(juce::Slider::LinearHorizontal);
             slider->setRange(0.0, 127.0, 1.0);
             slider->setVelocityBasedMode(true);
-            slider->setTextBoxStyle(juce::Slider::TextBoxRight, false, 30, 20);
+            slider->setTextBoxStyle(juce::Slider::TextBoxRight, false, noteTextBoxWidth, 20);
+            showNoteNames(*slider);
             slider->setColour(juce::Slider::thumbColourId, juce::Colour(rootNoteThumbColour));
             showTextDarkOnWhite(*slider);
             slider->addListener(this);

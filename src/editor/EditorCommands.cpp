@@ -33,10 +33,13 @@ void registerCommand(juce::ApplicationCommandManager& manager, const CommandDefi
 
 void registerRecentFiles(juce::ApplicationCommandManager& manager, const juce::StringArray& paths)
 {
-    for (int i = 0; i < paths.size(); ++i)
+    // Only the slots before Undo have ids of their own: a longer stored list
+    // would otherwise take over Undo and Redo.
+    const int count = juce::jmin(paths.size(), recentFileSlots);
+    for (int i = 0; i < count; ++i)
     {
         const auto name = lastPathComponent(paths[i]);
-        registerCommand(manager, { firstRecentFile + i, "File", name.toRawUTF8(), 0, 0, i == paths.size() - 1 });
+        registerCommand(manager, { firstRecentFile + i, "File", name.toRawUTF8(), 0, 0, i == count - 1 });
     }
 }
 } // namespace

@@ -36,7 +36,8 @@ constexpr int recentFileSlots = lastRecentFile - firstRecentFile + 1;
 constexpr int separatorAfterFlag = juce::ApplicationCommandInfo::readOnlyInKeyEditor;
 
 // Registers every command in menu order: the fixed File commands, one command
-// per recent file (name = its file name, separator after the last), "Exit",
+// per recent file (at most recentFileSlots; name = its file name, separator
+// after the last), "Exit",
 // then the Edit and Help commands.
 void registerAll(juce::ApplicationCommandManager& manager, const juce::StringArray& recentFilePaths);
 

@@ -22,7 +22,10 @@ bool isOnPath(const juce::String& program)
 #endif
 
 ManualOpener::ManualOpener() = default;
-ManualOpener::~ManualOpener() = default;
+ManualOpener::~ManualOpener()
+{
+    stopTimer();
+}
 
 juce::File ManualOpener::besideExecutable()
 {
@@ -41,24 +44,53 @@ juce::String ManualOpener::notStartedMessage(const juce::File& pdf)
            + pdf.getFullPathName();
 }
 
+juce::String ManualOpener::viewerFailedMessage(const juce::File& pdf, juce::uint32 exitStatus)
+{
+    return "Unable to open the manual: no PDF viewer could show it (xdg-open ended with status "
+           + juce::String(exitStatus) + "). Install a PDF viewer, or open the manual yourself:\n"
+           + pdf.getFullPathName();
+}
+
+void ManualOpener::timerCallback()
+{
+    // Failures are gathered first: the report may run a modal loop that
+    // comes back here.
+    juce::StringArray failures;
+    for (auto it = viewers.begin(); it != viewers.end();)
+    {
+        if ((*it)->process.isRunning())
+        {
+            ++it;
+            continue;
+        }
+        if (const auto status = (*it)->process.getExitCode(); status != 0)
+            failures.add(viewerFailedMessage((*it)->pdf, status));
+        it = viewers.erase(it);
+    }
+    if (viewers.empty())
+        stopTimer();
+    for (const auto& message : failures)
+        if (onViewerFailed)
+            onViewerFailed(message);
+}
+
 juce::String ManualOpener::open(const juce::File& pdf)
 {
     if (!pdf.existsAsFile())
         return missingMessage(pdf);
 
 #if JUCE_LINUX || JUCE_BSD
-    // Viewers started earlier have usually ended by now; asking collects them.
-    for (int i = viewers.size(); --i >= 0;)
-        if (!viewers[i]->isRunning())
-            viewers.remove(i);
     if (!isOnPath("xdg-open"))
         return notStartedMessage(pdf);
-    auto process = std::make_unique<juce::ChildProcess>();
+    auto viewer = std::make_unique<Viewer>();
+    viewer->pdf = pdf;
     // No output is read, so none is captured: a chatty viewer must not block
     // on a full pipe.
-    if (!process->start(juce::StringArray { "xdg-open", pdf.getFullPathName() }, 0))
+    if (!viewer->process.start(juce::StringArray { "xdg-open", pdf.getFullPathName() }, 0))
         return notStartedMessage(pdf);
-    viewers.add(process.release());
+    viewers.push_back(std::move(viewer));
+    // Its end is looked at now and then, never waited for.
+    startTimer(200);
     return {};
 #else
     return pdf.startAsProcess() ? juce::String() : notStartedMessage(pdf);

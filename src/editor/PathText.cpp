@@ -1,5 +1,7 @@
 #include "editor/PathText.h"
 
+#include "engine/SamplePaths.h"
+
 juce::String stripEnclosingQuotes(const juce::String& commandLine)
 {
     const auto text = commandLine.trim();
@@ -22,4 +24,14 @@ juce::String windowTitleFor(const juce::String& documentPath)
     const auto fileName = lastPathComponent(documentPath);
     const int dot = fileName.lastIndexOfChar('.');
     return (dot > 0 ? fileName.substring(0, dot) : fileName) + " - Vorla Sampler Editor";
+}
+
+juce::String shownSamplePath(const char* storedPath, const juce::String& basePath)
+{
+    const std::string stored = storedPath != nullptr ? storedPath : "";
+    const auto absolute = makeAbsolutePath(stored, fromNativePath(basePath.toStdString()));
+    const auto native = toNativePath(absolute);
+    if (!native.empty())
+        return juce::String::fromUTF8(native.c_str());
+    return juce::String::fromUTF8(stored.c_str()).replaceCharacter('\\', '/');
 }

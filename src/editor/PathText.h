@@ -12,3 +12,9 @@ juce::String lastPathComponent(const juce::String& path);
 // "Untitled - Vorla Sampler Editor", or the project's file name without its
 // extension in place of "Untitled".
 juce::String windowTitleFor(const juce::String& documentPath);
+
+// A sample path as the model stores it (backslashes, perhaps relative to the
+// project) as the user reads it: the native absolute path when it has one,
+// else the stored text with forward slashes. basePath is the native path of
+// the file being read or written.
+juce::String shownSamplePath(const char* storedPath, const juce::String& basePath);

@@ -11,6 +11,14 @@ juce::File PlayerPlacement::playerCopy() const
     return juce::File(path.endsWith(extension) ? path : path + extension);
 }
 
+juce::File PlayerPlacement::fileAtChosenPath() const
+{
+    if (withPlayer)
+        return playerCopy();
+    const auto path = chosen.getFullPathName();
+    return juce::File(path.endsWith(".vxn") ? path : path + ".vxn");
+}
+
 juce::String PlayerPlacement::place() const
 {
     if (!withPlayer)
@@ -25,9 +33,19 @@ juce::String PlayerPlacement::place() const
         break;
     case PlayerTypes::macVst3:
     case PlayerTypes::macAudioUnit:
-        // The bundles are built elsewhere and copied as they are.
-        playerFolder.getChildFile(PlayerTypes::macPlayerBundle).copyDirectoryTo(copy);
+    {
+        // The bundles are built elsewhere and copied as they are; a missing or
+        // half copied bundle is no player.
+        const auto bundle = playerFolder.getChildFile(PlayerTypes::macPlayerBundle);
+        if (!bundle.isDirectory())
+            return {};
+        if (!bundle.copyDirectoryTo(copy))
+        {
+            copy.deleteRecursively();
+            return {};
+        }
         break;
+    }
     case PlayerTypes::linuxVst3:
     {
         const auto bundle = playerFolder.getChildFile(PlayerTypes::linuxPlayerBundle);

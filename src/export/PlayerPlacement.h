@@ -18,6 +18,10 @@ struct PlayerPlacement
     // extension appended unless it already ends with it.
     juce::File playerCopy() const;
 
+    // The file the export puts at the chosen path: the player copy, or without
+    // the player the instrument file (".vxn" appended unless it ends so).
+    juce::File fileAtChosenPath() const;
+
     // Copies and stamps the player and creates the instruments folder. Returns
     // the instrument file to write, or an empty path when the player could
     // not be copied (then no instrument file is to be written).

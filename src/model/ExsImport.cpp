@@ -23,16 +23,44 @@ bool existsAsStored(const std::string& stored)
     return !native.empty() && juce::File(juce::String::fromUTF8(native.c_str())).existsAsFile();
 }
 
-// Asks for the folder of the instrument's samples when their stored folders
-// are foreign (a colon in a Mac path) or simply not on this machine.
-std::string askForSampleFolder(MInstrument& instrument, const ExsFile& exs)
+// Where an instrument's samples usually lie when its author's folders are
+// not on this machine: beside the .exs file, or in a "Samples" or "samples"
+// folder next to it. The folder that holds most of them (at least one), the
+// first on a tie, or empty.
+std::string sampleFolderBeside(const ExsFile& exs, const std::string& exsNativePath)
 {
-    if (instrument.delegate == nullptr)
-        return {};
+    const auto exsFolder = juce::File(juce::String::fromUTF8(exsNativePath.c_str())).getParentDirectory();
+    std::string best;
+    size_t bestCount = 0;
+    for (const auto& candidate : { exsFolder, exsFolder.getChildFile("Samples"), exsFolder.getChildFile("samples") })
+    {
+        if (!candidate.isDirectory())
+            continue;
+        size_t count = 0;
+        for (const auto& ref : exs.samples)
+            count += candidate.getChildFile(juce::String::fromUTF8(ref.name.c_str())).existsAsFile() ? 1 : 0;
+        if (count > bestCount)
+        {
+            bestCount = count;
+            best = candidate.getFullPathName().toStdString();
+        }
+    }
+    return best;
+}
+
+// The folder of the instrument's samples when their stored folders are
+// foreign (a colon in a Mac path) or simply not on this machine: where they
+// usually lie, else the one the user names when asked.
+std::string findSampleFolder(MInstrument& instrument, const ExsFile& exs, const std::string& exsNativePath)
+{
     bool missing = exs.hasForeignFolders();
     for (size_t i = 0; !missing && i < exs.samples.size(); ++i)
         missing = !existsAsStored(storedSamplePath(exs.samples[i].folder, exs.samples[i].name));
     if (!missing)
+        return {};
+    if (auto beside = sampleFolderBeside(exs, exsNativePath); !beside.empty())
+        return beside;
+    if (instrument.delegate == nullptr)
         return {};
     char answer[512] = {};
     instrument.delegate->locateSample("", answer);
@@ -88,7 +116,7 @@ bool importExs(MInstrument& instrument, const std::string& nativePath, std::stri
     MInstrument::StructureEdit edit(instrument);
     instrument.resetControllers();
     const size_t groupsBefore = instrument.groups.size();
-    const std::string replacementFolder = askForSampleFolder(instrument, exs);
+    const std::string replacementFolder = findSampleFolder(instrument, exs, nativePath);
 
     for (const ExsGroup& g : exs.groups)
     {

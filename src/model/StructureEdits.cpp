@@ -133,6 +133,11 @@ public:
         currentBefore = instrument.currentGroup;
         instrument.insertGroup(std::move(held), instrument.groups.size());
         instrument.currentGroup = group;
+        // An "Always Selected" group is selected from the start, as the
+        // engine would select it at the next event anyway; a group that is
+        // not selected looks (and, until then, is) silent.
+        if (group->params.selectionMode == kAlwaysSelected && group->params.disabled == 0)
+            instrument.activateGroup(group);
     }
     void revert(MInstrument& instrument) override
     {

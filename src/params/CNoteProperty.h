@@ -4,6 +4,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+// A note slider's text box shows the note's name with its number beside it,
+// "C0 (24)", and takes a name or a number.
+void showNoteNames(juce::Slider& slider);
+inline constexpr int noteTextBoxWidth = 70;
+
 // A MIDI note (0 .. 127) on a slider; every value change is written.
 class CNoteProperty : public juce::PropertyComponent, private juce::Slider::Listener
 {

@@ -41,6 +41,19 @@ protected:
         x.pump(200);
     }
 
+    // Presses F1 and answers the one message box it brings; its title and
+    // text, or empty when none came. The box is modal: it is read and
+    // answered from its own loop.
+    juce::String messageAfterF1()
+    {
+        ModalScript script;
+        script.then(script.record(ModalScript::click("OK")));
+        pressF1();
+        if (!XInput::waitUntil([&] { return script.done(); }) || script.seen.size() != 1)
+            return {};
+        return script.seen[0];
+    }
+
     XInput x;
     bool placedManual = false;
 };
@@ -68,13 +81,21 @@ TEST_F(DocumentationCommandTest, MissingManualIsSaidInAMessageBox)
     openWindow();
     waitForWindowManager();
 
-    // The box is modal: it is read and answered from its own loop.
-    ModalScript script;
-    script.then(script.record(ModalScript::click("OK")));
-    pressF1();
-
-    ASSERT_TRUE(XInput::waitUntil([&] { return script.done(); }));
-    ASSERT_EQ(script.seen.size(), 1);
-    EXPECT_EQ(script.seen[0], juce::String("Vorla Sampler Editor. ") + ManualOpener::missingMessage(manual()));
+    EXPECT_EQ(messageAfterF1(), juce::String("Vorla Sampler Editor. ") + ManualOpener::missingMessage(manual()));
     EXPECT_TRUE(opener.recorded().isEmpty());
+}
+
+// A viewer that fails (xdg-open without a PDF viewer ends with status 3) gets
+// the message the manual promises, naming the file.
+TEST_F(DocumentationCommandTest, AViewerThatFailsIsSaidInAMessageBox)
+{
+    ASSERT_TRUE(x.isAvailable());
+    placeManual();
+    RecordingOpener opener(3);
+    openWindow();
+    waitForWindowManager();
+
+    EXPECT_EQ(messageAfterF1(),
+              juce::String("Vorla Sampler Editor. ") + ManualOpener::viewerFailedMessage(manual(), 3));
+    EXPECT_EQ(opener.recorded(), juce::StringArray(juce::String("1"), manual().getFullPathName()));
 }

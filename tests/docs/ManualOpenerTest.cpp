@@ -67,3 +67,29 @@ TEST(ManualOpener, NoViewerOnPathIsReported)
     empty.deleteRecursively();
     EXPECT_EQ(message, ManualOpener::notStartedMessage(pdf));
 }
+
+// xdg-open that finds no viewer ends with status 3 after it started: that is
+// reported afterwards, a viewer that worked is not.
+TEST(ManualOpener, AViewerThatEndsInFailureIsReportedAfterwards)
+{
+    const auto folder = juce::File::createTempFile("viewer");
+    ASSERT_TRUE(folder.createDirectory());
+    const auto pdf = folder.getChildFile("document.pdf");
+    ASSERT_TRUE(pdf.replaceWithText("%PDF-1.7\n"));
+    for (const int status : { 3, 0 })
+    {
+        SCOPED_TRACE(status);
+        RecordingOpener opener(status);
+        ManualOpener manual;
+        juce::StringArray reports;
+        manual.onViewerFailed = [&reports](const juce::String& message) { reports.add(message); };
+        EXPECT_EQ(manual.open(pdf), juce::String()) << "started";
+        opener.waitForRecord();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(1000);
+        if (status == 0)
+            EXPECT_TRUE(reports.isEmpty());
+        else
+            EXPECT_EQ(reports, juce::StringArray(ManualOpener::viewerFailedMessage(pdf, 3)));
+    }
+    folder.deleteRecursively();
+}

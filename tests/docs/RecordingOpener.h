@@ -8,12 +8,14 @@
 class RecordingOpener
 {
 public:
-    RecordingOpener()
+    // exitStatus: what the script ends with (xdg-open ends with 3 when it
+    // finds no viewer).
+    explicit RecordingOpener(int exitStatus = 0)
     {
         folder.createDirectory();
         const auto script = folder.getChildFile("xdg-open");
         script.replaceWithText("#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } >> '"
-                               + record.getFullPathName() + "'\n",
+                                   + record.getFullPathName() + "'\nexit " + juce::String(exitStatus) + "\n",
                                false, false, "\n");
         script.setExecutePermission(true);
         previousPath = juce::SystemStats::getEnvironmentVariable("PATH", {});

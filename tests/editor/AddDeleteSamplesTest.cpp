@@ -254,3 +254,74 @@ TEST_F(AddDeleteSamplesTest, UnsavedChangesReachTheRecoveryCopyUntilTheyAreSaved
     waitForTask();
     EXPECT_FALSE(RecoveryCopy::exists());
 }
+
+namespace
+{
+// Choir.exs in folder: one zone playing sampleName from a folder of the
+// author's machine that this one does not have.
+juce::File writeForeignExs(const juce::File& folder, const char* sampleName)
+{
+    ExsBuilder b(false);
+    b.header("Choir", 1, 1, 1);
+    b.zone(0, 60, 0, 0, 0, 48, 72, 0, 127, 0, 0, 0, 0, 0, 0, 0);
+    b.group(0, 0, 127, 1, 0, 0, 0, 0, 0, 127);
+    b.sample(sampleName, "/Users/author/Music/Choir Samples");
+    const auto exs = folder.getChildFile("Choir.exs");
+    EXPECT_TRUE(exs.replaceWithData(b.bytes.data(), b.bytes.size()));
+    return exs;
+}
+} // namespace
+
+// Samples whose author's folder is not on this machine are looked for where
+// they usually lie, next to the .exs file, before anyone is asked.
+TEST_F(AddDeleteSamplesTest, ExsImportFindsSamplesNextToTheFileWithoutAsking)
+{
+    openWindow();
+    for (const char* folder : { "", "Samples", "samples" })
+    {
+        SCOPED_TRACE(folder);
+        const auto exsFolder = juce::File(files.native("exs-" + std::string(*folder ? folder : "beside")));
+        const auto sampleFolder = *folder ? exsFolder.getChildFile(folder) : exsFolder;
+        ASSERT_TRUE(sampleFolder.createDirectory());
+        ASSERT_TRUE(juce::File(writeSample("aah.wav")).copyFileTo(sampleFolder.getChildFile("aah.wav")));
+        const auto exs = writeForeignExs(exsFolder, "aah.wav");
+
+        ModalScript script; // answers the questions that must not come
+        script.then(script.record(ModalScript::click("Cancel"))).then(script.record(ModalScript::click("Cancel")));
+        const auto groupsBefore = instrument().groups.size();
+        mainComponent().importExsFile(exs);
+        waitForTask();
+        EXPECT_EQ(script.dialogsAnswered, 0) << script.seen.joinIntoString(" | ");
+        ASSERT_EQ(instrument().groups.size(), groupsBefore + 1);
+        ASSERT_EQ(instrument().groups.back()->samples.size(), 1u);
+        EXPECT_TRUE(instrument().groups.back()->samples.front()->loaded);
+    }
+}
+
+// When they are nowhere near, the folder is asked for, starting beside the
+// .exs file rather than in the last folder used.
+TEST_F(AddDeleteSamplesTest, ExsImportAsksForTheSampleFolderStartingBesideTheFile)
+{
+    openWindow();
+    const auto exsFolder = juce::File(files.native("exs-alone"));
+    ASSERT_TRUE(exsFolder.createDirectory());
+    mainComponent().getAppSettings().setValue("missing folder", juce::String(files.native("")));
+    const auto exs = writeForeignExs(exsFolder, "gone.wav");
+
+    juce::File startedIn;
+    ModalScript script;
+    script
+        .then(
+            [&startedIn](juce::Component& dialog)
+            {
+                auto* browser = ModalScript::findChild<juce::FileBrowserComponent>(dialog);
+                ASSERT_NE(browser, nullptr);
+                startedIn = browser->getRoot();
+                ModalScript::clickButton(dialog, "Cancel");
+            })
+        .then(ModalScript::click("Cancel")); // the one sample, asked for on its own
+    mainComponent().importExsFile(exs);
+    waitForTask();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(startedIn, exsFolder);
+}

@@ -2,6 +2,8 @@
 #include "editor/CTabbar.h"
 #include "editor/EditorCommands.h"
 #include "editor/RecoveryCopy.h"
+#include "XInput.h"
+#include "XMapState.h"
 #include "model/VXNReader.h"
 
 using DocumentOpenSaveTest = DocumentFixture;
@@ -262,6 +264,17 @@ TEST_F(DocumentOpenSaveTest, PreferencesAndPlayerGuiEditorStartHiddenUntilTheirC
             ++visibleWindows;
     EXPECT_EQ(visibleWindows, 1); // the main window only
 
+    // The X server decides what is on the screen: neither window is mapped
+    // there, with the window manager's answers in, until its command.
+    waitForWindowManager();
+    for (const auto& [command, title] : { std::pair { EditorCommands::preferences, "Preference" },
+                                          std::pair { EditorCommands::playerGuiEditor, "Player GUI Editor" } })
+    {
+        auto* hidden = x_map_state::windowNamed(title);
+        ASSERT_NE(hidden, nullptr) << title;
+        EXPECT_EQ(x_map_state::of(*hidden), IsUnmapped) << title;
+        EXPECT_EQ(x_map_state::of(*window), IsViewable);
+    }
     for (const auto& [command, title] : { std::pair { EditorCommands::preferences, "Preference" },
                                           std::pair { EditorCommands::playerGuiEditor, "Player GUI Editor" } })
     {
@@ -271,5 +284,113 @@ TEST_F(DocumentOpenSaveTest, PreferencesAndPlayerGuiEditorStartHiddenUntilTheirC
         for (int i = 0; i < desktop.getNumComponents(); ++i)
             shown = shown || (desktop.getComponent(i)->getName() == title && desktop.getComponent(i)->isShowing());
         EXPECT_TRUE(shown) << title;
+        auto* shownWindow = x_map_state::windowNamed(title);
+        ASSERT_NE(shownWindow, nullptr);
+        EXPECT_TRUE(XInput::waitUntil([&] { return x_map_state::of(*shownWindow) == IsViewable; })) << title;
     }
+}
+
+namespace
+{
+// Answers a save chooser with this file name typed in this folder.
+ModalScript::Step saveAsIn(const juce::File& folder, const juce::String& name)
+{
+    return [folder, name](juce::Component& dialog)
+    {
+        auto* browser = ModalScript::findChild<juce::FileBrowserComponent>(dialog);
+        ASSERT_NE(browser, nullptr);
+        browser->setRoot(folder);
+        browser->setFileName(name);
+        ModalScript::clickButton(dialog, "Save");
+    };
+}
+} // namespace
+
+// "Strings" typed in the chooser is written as Strings.vx2: an existing
+// Strings.vx2 is asked about, and kept on "Cancel".
+TEST_F(DocumentOpenSaveTest, SaveAsAsksBeforeReplacingTheFileWithTheAddedExtension)
+{
+    const juce::File existing(files.native("Strings.vx2"));
+    for (const auto* answer : { "Cancel", "Overwrite" })
+    {
+        SCOPED_TRACE(answer);
+        ASSERT_TRUE(existing.replaceWithText("an earlier project"));
+        openWindow();
+        ModalScript script;
+        script.then(saveAsIn(existing.getParentDirectory(), "Strings")).then(script.record(ModalScript::click(answer)));
+        mainComponent().saveDocument(true);
+        EXPECT_TRUE(script.done());
+        waitForTask();
+        ASSERT_EQ(script.seen.size(), 1);
+        EXPECT_TRUE(script.seen[0].contains(existing.getFullPathName())) << script.seen[0];
+        const bool replaced = juce::String(answer) == "Overwrite";
+        EXPECT_EQ(existing.loadFileAsString() == "an earlier project", !replaced);
+        EXPECT_EQ(mainComponent().getDocumentPath().isNotEmpty(), replaced);
+        closeWindow();
+    }
+}
+
+// A project saved (never opened) joins the recent files, and the list is on
+// disk as soon as it changes: a run that never closes keeps it.
+TEST_F(DocumentOpenSaveTest, SavedAndOpenedProjectsAreRecentFilesOnDiskAtOnce)
+{
+    const auto opened = writeProject("Opened.vx2", 1, 1);
+    const juce::File savedAs(files.native("SavedAs.vx2"));
+    openWindow();
+    auto& main = mainComponent();
+
+    main.openDocument(opened);
+    waitForTask();
+    EXPECT_EQ(AppSettings::existingRecentFiles(*readSettings()), juce::StringArray(opened));
+
+    ModalScript script;
+    script.then(saveAsIn(savedAs.getParentDirectory(), "SavedAs"));
+    main.saveDocument(true);
+    waitForTask();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(AppSettings::existingRecentFiles(*readSettings()),
+              juce::StringArray(savedAs.getFullPathName(), juce::String(opened)));
+
+    // A plain Save of a file not in the list adds it as well.
+    const juce::File saved(files.native("Saved.vx2"));
+    main.saveDocumentTo(saved.getFullPathName());
+    waitForTask();
+    EXPECT_EQ(AppSettings::existingRecentFiles(*readSettings())[0], saved.getFullPathName());
+}
+
+// Each run starts with its own words, whatever the last run showed; sample
+// paths appear as native absolute paths.
+TEST_F(DocumentOpenSaveTest, EachTaskStartsWithItsOwnTextAndShowsNativePaths)
+{
+    const auto project = writeProject("Piano.vx2", 1, 10);
+    openWindow();
+    auto& main = mainComponent();
+    auto& overlay = main.getLoadingOverlay();
+
+    main.openDocument(project);
+    EXPECT_EQ(overlay.getHintText(), "Opening\n" + juce::String(project));
+    juce::StringArray hints;
+    while (main.isTaskRunning())
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
+        hints.addIfNotAlreadyThere(overlay.getHintText());
+    }
+    waitForTask();
+    bool sawSample = false;
+    for (const auto& hint : hints)
+    {
+        EXPECT_FALSE(hint.containsChar('\\')) << hint;
+        if (hint.startsWith("Loading Sample\n"))
+        {
+            sawSample = true;
+            const juce::File shown(hint.fromFirstOccurrenceOf("\n", false, false));
+            EXPECT_TRUE(shown.existsAsFile()) << hint;
+        }
+    }
+    EXPECT_TRUE(sawSample);
+
+    const auto target = files.native("Copy.vx2");
+    main.saveDocumentTo(target);
+    EXPECT_EQ(overlay.getHintText(), "Saving\n" + juce::String(target));
+    waitForTask();
 }

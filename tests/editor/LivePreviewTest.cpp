@@ -1,4 +1,9 @@
 #include "LivePreviewSupport.h"
+#include "ModalScript.h"
+#include "editor/CTabbar.h"
+#include "editor/EditorCommands.h"
+
+#include <functional>
 
 using namespace engine_test;
 
@@ -101,6 +106,104 @@ TEST_F(LivePreviewTest, ComputerKeyZPlaysKey48)
     x.key(XK_p, true); // the last mapped key: 48 + 28
     EXPECT_TRUE(XInput::waitUntil([&] { return keyboardState().isNoteOn(1, 76); }));
     x.key(XK_p, false);
+}
+
+// The computer keys play whenever the main window has the focus: after a
+// task ended (nothing focused) and after clicks on the map, a tab or the
+// panel, as well as with the on-screen keyboard focused.
+TEST_F(LivePreviewTest, ComputerKeysPlayWhicheverPartOfTheWindowHasTheFocus)
+{
+    ASSERT_TRUE(x.isAvailable());
+    auto& main = mainComponent();
+    if (!main.getMapView().isVisible())
+        main.performCommand(EditorCommands::toggleTableMapView);
+    const auto click = [this](juce::Component& component, juce::Point<int> at)
+    {
+        x.press(component, at, 1);
+        x.release(1);
+        XInput::pump(200);
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> focus;
+    };
+    const Case cases[] = {
+        { "NothingFocused", [] { juce::Component::unfocusAllComponents(); } },
+        { "MapClicked", [&] { click(main.getMapView(), { 5, 5 }); } },
+        { "TabClicked",
+          [&]
+          {
+              auto* tab = main.getTabbar().getTabButton(0);
+              ASSERT_NE(tab, nullptr);
+              click(*tab, tab->getLocalBounds().getCentre());
+          } },
+        { "PanelClicked",
+          [&] { click(main.getParameterPanel(), { main.getParameterPanel().getWidth() / 2, 10 }); } },
+        { "KeyboardFocused", [this] { keyboard().grabKeyboardFocus(); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.focus();
+        x.key(XK_z, true);
+        EXPECT_TRUE(XInput::waitUntil([&] { return keyboardState().isNoteOn(1, 48); }));
+        x.key(XK_z, false);
+        EXPECT_TRUE(XInput::waitUntil([&] { return !keyboardState().isNoteOn(1, 48); }));
+    }
+}
+
+// A text box that takes typing keeps the letters: they play nothing.
+TEST_F(LivePreviewTest, ComputerKeysTypeIntoATextBoxInsteadOfPlaying)
+{
+    ASSERT_TRUE(x.isAvailable());
+    auto& panel = mainComponent().getParameterPanel();
+    panel.setSectionOpen(0, true);
+    XInput::pump(100);
+    // A slider's value box, opened for typing as a click opens it.
+    auto* slider = ModalScript::findChild<juce::Slider>(panel);
+    ASSERT_NE(slider, nullptr);
+    slider->showTextBox();
+    auto* textBox = ModalScript::findChild<juce::TextEditor>(*slider);
+    ASSERT_NE(textBox, nullptr);
+    textBox->grabKeyboardFocus();
+    ASSERT_TRUE(textBox->hasKeyboardFocus(false));
+
+    x.key(XK_z, true);
+    XInput::pump(300);
+    EXPECT_FALSE(keyboardState().isNoteOn(1, 48));
+    x.key(XK_z, false);
+    EXPECT_TRUE(textBox->hasKeyboardFocus(false));
+}
+
+// A group made with Add Group is "Always Selected": it is shown selected at
+// once and its samples play from the first note.
+TEST_F(LivePreviewTest, AnAlwaysSelectedGroupFromAddGroupIsSelectedAndPlaysAtOnce)
+{
+    auto& main = mainComponent();
+    auto& instrument = main.getInstrument();
+    instrument.groups.front()->params.disabled = 1; // only the new group may sound
+    main.addUntitledGroup();
+    ASSERT_EQ(instrument.groups.size(), 2u);
+    MGroup* added = instrument.groups.back().get();
+    EXPECT_EQ(added->params.selectionMode, kAlwaysSelected);
+    EXPECT_TRUE(instrument.isActive(added));
+    XInput::pump(100);
+    EXPECT_EQ(main.getTabbar().getTabBackgroundColour(1), juce::Colour(CTabbar::activeColour));
+
+    SampleSetup setup;
+    setup.rootKey = 69;
+    setup.loopMode = kLoopUntilEnd;
+    addSample(instrument, *added, engine_test::sine(44100, 440.0), setup);
+    main.refreshAll();
+    midi(juce::MidiMessage::noteOn(1, 76, static_cast<juce::uint8>(100)));
+    EXPECT_NEAR(measureFrequency(deviceBlocks(16), 600), pitchOf(76), 2.0);
+    midi(juce::MidiMessage::noteOff(1, 76));
+
+    // Undone and done again, it comes back selected.
+    main.getDocumentEdits().undo();
+    main.getDocumentEdits().redo();
+    EXPECT_TRUE(instrument.isActive(instrument.groups.back().get()));
 }
 
 TEST_F(LivePreviewTest, RightClickMovesTheRootKeyOfTheOneSelectedSampleAndPlaysNothing)

@@ -120,6 +120,38 @@ TEST_F(MainMenuTest, StoredRecentFilesThatStillExistAreListedBeforeExit)
     folder.deleteRecursively();
 }
 
+// A stored list longer than the slots before Undo lists only those; Undo and
+// Redo keep their ids, names and keys.
+TEST_F(MainMenuTest, LongRecentFileListLeavesUndoAndRedoTheirIds)
+{
+    const auto folder = juce::File::createTempFile("recent");
+    ASSERT_TRUE(folder.createDirectory());
+    juce::StringArray paths;
+    for (int i = 0; i < 6; ++i)
+    {
+        const auto file = folder.getChildFile("Project" + juce::String(i) + ".vx2");
+        ASSERT_TRUE(file.create());
+        paths.add(file.getFullPathName());
+    }
+    {
+        auto settings = readSettings();
+        settings->setValue("recentfiles", paths.joinIntoString("\n"));
+        ASSERT_TRUE(settings->save());
+    }
+
+    auto& window = openWindow();
+    auto& manager = window.getCommandManager();
+    EXPECT_EQ(manager.getCommandForID(EditorCommands::undo)->shortName, "Undo");
+    EXPECT_EQ(manager.getCommandForID(EditorCommands::redo)->shortName, "Redo");
+    int recentItems = 0;
+    for (const auto& item : menuItems(window, "File"))
+        recentItems += item.startsWith("Project") ? 1 : 0;
+    EXPECT_EQ(recentItems, EditorCommands::recentFileSlots);
+    for (const auto& item : menuItems(window, "Edit"))
+        EXPECT_FALSE(item.startsWith("Project")) << item;
+    folder.deleteRecursively();
+}
+
 TEST_F(MainMenuTest, WindowTargetsEveryIdFromSaveToRedo)
 {
     juce::Array<juce::CommandID> ids;

@@ -141,7 +141,10 @@ TEST_F(PreferencesTest, WithoutASoundDeviceTheEditorSaysSoAndWorksSilently)
     auto* alert = open_alerts::waitFor(2000);
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->getName(), "Vorla Sampler Editor");
-    EXPECT_TRUE(open_alerts::messageOf(*alert).isNotEmpty());
+    const auto message = open_alerts::messageOf(*alert);
+    EXPECT_TRUE(message.startsWith(CMainComponent::noSoundDeviceMessage({}).upToFirstOccurrenceOf("\n", false, false)))
+        << message;
+    EXPECT_TRUE(message.contains("\"Preferences...\"")) << message;
     open_alerts::closeAll();
 
     // Notes still reach the keyboard; no device asks for blocks.
@@ -149,4 +152,18 @@ TEST_F(PreferencesTest, WithoutASoundDeviceTheEditorSaysSoAndWorksSilently)
     EXPECT_TRUE(mainComponent().getKeyboardState().isNoteOn(1, 60));
     mainComponent().handleIncomingMidiMessage(nullptr, juce::MidiMessage::noteOff(1, 60));
     EXPECT_EQ(open_alerts::waitFor(200), nullptr); // reported once only
+}
+
+// The device manager's bare words ("no channels") stay, with what they mean
+// and where a device is chosen, in the same box.
+TEST(NoSoundDeviceMessage, KeepsTheSystemsTextAndSaysWhatToDo)
+{
+    for (const juce::String systemText : { "no channels", "Error opening ALSA device", "" })
+    {
+        const auto message = CMainComponent::noSoundDeviceMessage(systemText);
+        EXPECT_TRUE(message.contains("\"" + systemText + "\"") || systemText.isEmpty()) << message;
+        EXPECT_TRUE(message.contains("plays no sound")) << message;
+        EXPECT_TRUE(message.contains("\"Preferences...\"")) << message;
+    }
+    EXPECT_FALSE(CMainComponent::noSoundDeviceMessage({}).contains("said")) << "no empty quotation";
 }

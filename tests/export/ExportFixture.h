@@ -19,6 +19,17 @@ protected:
         ASSERT_TRUE(exportFolder().createDirectory());
     }
 
+    // An export that ended says so in a box of its own, which must not reach
+    // the next test.
+    void TearDown() override
+    {
+        open_alerts::waitFor(mainComponentExists() ? 500 : 0);
+        open_alerts::closeAll();
+        DocumentFixture::TearDown();
+    }
+
+    bool mainComponentExists() const { return window != nullptr; }
+
     void openInstrument(const std::string& name = "Strings")
     {
         const auto project = writeProject("source.vx2", 1, 2, name);

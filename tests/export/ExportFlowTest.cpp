@@ -116,7 +116,12 @@ TEST_F(ExportFlowTest, WithoutThePlayerOnlyTheInstrumentFileIsWritten)
     EXPECT_EQ(settings.getValue(ExportSettings::exportFolder), exportFolder().getFullPathName());
     EXPECT_FALSE(settings.getBoolValue(ExportSettings::includePlayer, true));
     EXPECT_EQ(settings.getIntValue(ExportSettings::playerType), PlayerTypes::linuxVst3);
-    EXPECT_EQ(open_alerts::find(), nullptr);
+    // The end of the export is said, with where the file went.
+    auto* done = open_alerts::waitFor(2000);
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(open_alerts::messageOf(*done),
+              CMainComponent::exportDoneMessage(exportFolder().getChildFile("Drums.vxn").getFullPathName(), {}));
+    open_alerts::closeAll();
 }
 
 TEST_F(ExportFlowTest, EachPlayerTypeLaysOutItsFiles)
@@ -130,18 +135,18 @@ TEST_F(ExportFlowTest, EachPlayerTypeLaysOutItsFiles)
         juce::StringArray files;
     };
     const Case cases[] = {
-        { PlayerTypes::windowsVst3, "Drums.dll", "Strings.dll", "Drums.dll.instruments/Drums.dll.vxn",
+        { PlayerTypes::windowsVst3, "Drums.dll", "Drum Kit.dll", "Drums.dll.instruments/Drums.dll.vxn",
           { "Drums.dll.instruments", "Drums.dll.instruments/Drums.dll.vxn", "Drums.dll.vst3" } },
-        { PlayerTypes::macVst3, "Drums", "Strings.vst3", "Drums.instruments/Drums.vxn",
+        { PlayerTypes::macVst3, "Drums", "Drum Kit.vst3", "Drums.instruments/Drums.vxn",
           { "Drums.instruments", "Drums.instruments/Drums.vxn", "Drums.vst3", "Drums.vst3/Contents",
             "Drums.vst3/Contents/MacOS", "Drums.vst3/Contents/MacOS/ZPK.so", "Drums.vst3/Contents/Resources",
             "Drums.vst3/Contents/Resources/moduleinfo.json" } },
-        { PlayerTypes::macAudioUnit, "Drums.component", "Strings.component", "Drums.instruments/Drums.vxn",
+        { PlayerTypes::macAudioUnit, "Drums.component", "Drum Kit.component", "Drums.instruments/Drums.vxn",
           { "Drums.component", "Drums.component/Contents", "Drums.component/Contents/MacOS",
             "Drums.component/Contents/MacOS/ZPK.so", "Drums.component/Contents/Resources",
             "Drums.component/Contents/Resources/moduleinfo.json", "Drums.instruments",
             "Drums.instruments/Drums.vxn" } },
-        { PlayerTypes::linuxVst3, "Drums", "Strings.vst3", "Drums.instruments/Drums.vxn",
+        { PlayerTypes::linuxVst3, "Drums", "Drum Kit.vst3", "Drums.instruments/Drums.vxn",
           { "Drums.instruments", "Drums.instruments/Drums.vxn", "Drums.vst3", "Drums.vst3/Contents",
             "Drums.vst3/Contents/Resources", "Drums.vst3/Contents/Resources/moduleinfo.json",
             "Drums.vst3/Contents/Resources/player-identity.xml", "Drums.vst3/Contents/x86_64-linux",
@@ -174,6 +179,8 @@ TEST_F(ExportFlowTest, EachPlayerTypeLaysOutItsFiles)
         const auto instrumentFile = exportFolder().getChildFile(c.instrumentFile);
         EXPECT_TRUE(isInstrumentFile(instrumentFile)) << instrumentFile.getFullPathName();
         EXPECT_EQ(mainComponent().getAppSettings().getIntValue(ExportSettings::playerType), c.type);
+        open_alerts::waitFor(2000); // the end of the export is said
+        open_alerts::closeAll();
     }
 
     // The Linux copy carries the names it is known by.
@@ -200,8 +207,12 @@ TEST_F(ExportFlowTest, TheWindowsPlayerIsStampedEvenWhenShorterThanItsFields)
                     dialog.vendorEditor.setText("Maker");
                 }))
             .then(chooseFile("Kit"));
+        if (size != 0x200) // the first export's player is there now
+            script.then(ModalScript::click("Overwrite"));
         mainComponent().exportInstrument();
         waitForTask();
+        open_alerts::waitFor(2000); // the end of the export is said
+        open_alerts::closeAll();
         juce::MemoryBlock bytes;
         ASSERT_TRUE(exportFolder().getChildFile("Kit.vst3").loadFileAsData(bytes));
         ASSERT_EQ(bytes.getSize(), size);
@@ -219,7 +230,8 @@ TEST_F(ExportFlowTest, TheWindowsPlayerIsStampedEvenWhenShorterThanItsFields)
 TEST_F(ExportFlowTest, AMissingPlayerIsReportedAndNoInstrumentFileWritten)
 {
     openInstrument();
-    for (const int type : { PlayerTypes::windowsVst3, PlayerTypes::linuxVst3 })
+    for (const int type :
+         { PlayerTypes::windowsVst3, PlayerTypes::macVst3, PlayerTypes::macAudioUnit, PlayerTypes::linuxVst3 })
     {
         SCOPED_TRACE(type);
         ModalScript script;
@@ -286,4 +298,82 @@ TEST_F(ExportFlowTest, TheLinuxPlayerBuiltBesideTheEditorIsCopiedAsAPluginOfItsO
     EXPECT_EQ(PlayerBundle::identityOf(copy), (PlayerIdentity { "Cello", "Maker" }));
     EXPECT_FALSE(PlayerBundle::readIdentity(built).has_value()); // the built player stays as it was
     EXPECT_TRUE(isInstrumentFile(exportFolder().getChildFile("Cello Solo.instruments/Cello Solo.vxn")));
+}
+
+// The plug-in name typed in the dialog names the player; the dialog is gone
+// while the chooser shows; the end says where the instrument and player went.
+TEST_F(ExportFlowTest, ThePluginNameIsSuggestedTheDialogClosesFirstAndTheEndIsSaid)
+{
+    openInstrument();
+    writeBundle(PlayerTypes::linuxPlayerBundle, PlayerBundle::binaryFolder(juce::File("/b")).getFileName());
+    bool dialogShownBehindChooser = true;
+    ModalScript script;
+    script
+        .then(exportWith(
+            [](CExportDlg& dialog)
+            {
+                dialog.typeBox.setSelectedId(PlayerTypes::linuxVst3);
+                dialog.nameEditor.setText("Drum Kit");
+            }))
+        .then(
+            [this, &dialogShownBehindChooser](juce::Component& chooser)
+            {
+                dialogShownBehindChooser = open_alerts::find() != nullptr;
+                chooseFile("Kit")(chooser);
+            });
+    mainComponent().exportInstrument();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(suggested.getFileName(), "Drum Kit.vst3");
+    EXPECT_FALSE(dialogShownBehindChooser);
+    waitForTask();
+
+    auto* done = open_alerts::waitFor(2000);
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(open_alerts::messageOf(*done),
+              CMainComponent::exportDoneMessage(exportFolder().getChildFile("Kit.instruments/Kit.vxn").getFullPathName(),
+                                                exportFolder().getChildFile("Kit.vst3").getFullPathName()));
+    open_alerts::closeAll();
+}
+
+// The chooser's own check sees the name before the extension is added; the
+// file that will really be written is asked about, and kept on "Cancel".
+TEST_F(ExportFlowTest, AnExistingFileThatTheExportWouldReplaceIsAskedAbout)
+{
+    struct Case
+    {
+        const char* name;
+        bool withPlayer;
+        const char* existing; // below the export folder
+    };
+    const Case cases[] = { { "InstrumentFileAlone", false, "Drums.vxn" }, { "LinuxPlayer", true, "Drums.vst3" } };
+    openInstrument();
+    writeBundle(PlayerTypes::linuxPlayerBundle, PlayerBundle::binaryFolder(juce::File("/b")).getFileName());
+    for (const auto& c : cases)
+        for (const auto* answer : { "Cancel", "Overwrite" })
+        {
+            SCOPED_TRACE(juce::String(c.name) + " " + answer);
+            ASSERT_TRUE(exportFolder().deleteRecursively() && exportFolder().createDirectory());
+            const auto existing = exportFolder().getChildFile(c.existing);
+            ASSERT_TRUE(existing.replaceWithText("an earlier export"));
+            ModalScript script;
+            script
+                .then(exportWith(
+                    [&c](CExportDlg& dialog)
+                    {
+                        dialog.playerToggle.setToggleState(c.withPlayer, juce::sendNotificationSync);
+                        dialog.typeBox.setSelectedId(PlayerTypes::linuxVst3);
+                    }))
+                .then(chooseFile("Drums"))
+                .then(script.record(ModalScript::click(answer)));
+            mainComponent().exportInstrument();
+            EXPECT_TRUE(script.done());
+            ASSERT_EQ(script.seen.size(), 1);
+            EXPECT_TRUE(script.seen[0].contains(existing.getFullPathName())) << script.seen[0];
+            waitForTask();
+            open_alerts::waitFor(2000); // the end of the export is said
+            open_alerts::closeAll();
+            const bool replaced = juce::String(answer) == "Overwrite";
+            const bool kept = existing.existsAsFile() && existing.loadFileAsString() == "an earlier export";
+            EXPECT_EQ(kept, !replaced);
+        }
 }

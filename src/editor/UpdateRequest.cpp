@@ -33,8 +33,11 @@ void UpdateRequest::run()
     if (!threadShouldExit() && request.connect(nullptr))
     {
         status = request.getStatusCode();
-        text = readFirstLine(request);
-        if (request.isError() || threadShouldExit())
+        bool whole = false;
+        text = readFirstLine(request, whole);
+        // A server that is cut off after the line (it sent more than is read)
+        // still gave its answer; one cut off before it did not.
+        if ((!whole && request.isError()) || threadShouldExit())
             status = 0;
     }
     {
@@ -44,7 +47,7 @@ void UpdateRequest::run()
     done = true;
 }
 
-juce::String UpdateRequest::readFirstLine(juce::WebInputStream& request)
+juce::String UpdateRequest::readFirstLine(juce::WebInputStream& request, bool& whole)
 {
     // Byte by byte: a read returns as soon as its byte is there, so a server
     // sending slowly cannot hold a longer read, and cancelling is seen between
@@ -56,9 +59,13 @@ juce::String UpdateRequest::readFirstLine(juce::WebInputStream& request)
            request.read(&byte, 1) == 1)
     {
         if (byte == '\n' && seenText)
+        {
+            whole = true;
             break;
+        }
         seenText = seenText || !juce::CharacterFunctions::isWhitespace(static_cast<juce::juce_wchar>(byte));
         line.writeByte(byte);
     }
+    whole = whole || line.getDataSize() >= static_cast<size_t>(maxAnswerBytes);
     return line.toString();
 }

@@ -31,7 +31,9 @@ public:
 
 private:
     void run() override;
-    juce::String readFirstLine(juce::WebInputStream& request);
+    // The answer's first line; true in `whole` when it ended with its line
+    // break or filled the cap, so that nothing after it matters.
+    juce::String readFirstLine(juce::WebInputStream& request, bool& whole);
 
     const juce::String endpoint;
     const int connectionTimeoutMs;

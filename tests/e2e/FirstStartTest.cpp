@@ -44,7 +44,9 @@ TEST_P(FirstStartTest, OnlyTheMainWindowShowsAndTheSettingsGoToTheConfigFolder)
     const auto& row = GetParam();
     const auto remembered = workFolder.getChildFile("Remembered.vx2");
     if (row.before == Before::emptySettingsFolder)
+    {
         ASSERT_TRUE(settingsFolder().createDirectory());
+    }
     if (row.before == Before::settingsAtOldPlace)
     {
         ASSERT_TRUE(demoProject().copyFileTo(remembered));

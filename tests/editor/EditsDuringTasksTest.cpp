@@ -238,7 +238,9 @@ TEST_P(EditsDuringTasksTest, NothingButTheTaskChangesTheInstrument)
         map().grabKeyboardFocus();
         pumpMessages();
         if (act() != Act::deviceChange)
+        {
             ASSERT_TRUE(map().hasKeyboardFocus(false));
+        }
     }
     const float rateBefore = instrument().sampleRate();
     DocumentState before = documentState();
@@ -285,8 +287,11 @@ TEST_P(EditsDuringTasksTest, NothingButTheTaskChangesTheInstrument)
             exs.zone(0, 60, 0, 0, 0, 48, 72, 0, 127, 0, 0, 0, 0, 0, 0, 0);
             exs.group(0, 0, 127, 1, 0, 0, 0, 0, 0, 127);
             exs.sample("aah.wav", files.native("nowhere").c_str());
-            files.write("Choir.exs", exs.bytes);
-            mainComponent().importExsFile(juce::File(files.native("Choir.exs")));
+            // In a folder of its own, so that the sample is in none of the
+            // places the import looks before it asks.
+            ASSERT_TRUE(juce::File(files.native("instrument")).createDirectory());
+            files.write("instrument/Choir.exs", exs.bytes);
+            mainComponent().importExsFile(juce::File(files.native("instrument/Choir.exs")));
         }
         ASSERT_TRUE(mainComponent().isTaskRunning());
         focused = juce::Component::getCurrentlyFocusedComponent();
@@ -306,7 +311,9 @@ TEST_P(EditsDuringTasksTest, NothingButTheTaskChangesTheInstrument)
     EXPECT_EQ(questionsAsked, 0) << "a key reached a view during the task";
     auto after = documentState();
     if (task() == Task::exsImportAskingForFolder)
+    {
         EXPECT_EQ(after.groups, before.groups + 1);
+    }
     EXPECT_EQ(after.zones, before.zones) << "the zones changed during the task";
     EXPECT_EQ(after.layoutText, before.layoutText) << "the layout changed during the task";
     EXPECT_EQ(after.themeColour, before.themeColour) << "the theme changed during the task";

@@ -81,7 +81,9 @@ TEST_P(PlayerHostileImage, PanelShowsWithoutTheImage)
     EXPECT_TRUE(panel.images.isEmpty());
     EXPECT_FALSE(panel.findImage(42).isValid());
     if (use == ImageUse::background)
+    {
         EXPECT_FALSE(panel.getBackgroundImage().isValid());
+    }
     EXPECT_TRUE(takeShownMessages().empty());
 }
 

@@ -93,7 +93,10 @@ TEST_F(DemoPlayingTest, TheKeySwitchTabsAndTheKeyboardNameTheSameNotes)
     // The tab of the pad names its key switch, note 24.
     const auto open = tabs.indexOf("Pad (");
     ASSERT_GE(open, 0) << "tabs read as: " << tabs;
-    const auto tabNote = tabs.substring(open + 5).upToFirstOccurrenceOf(")", false, false).trim();
+    auto tabNote = tabs.substring(open + 5).upToFirstOccurrenceOf(")", false, false).trim();
+    // After the note's letter only digits follow; the text reader takes a
+    // zero there for the letter O now and then.
+    tabNote = tabNote.substring(0, 1) + tabNote.substring(1).replaceCharacter('O', '0').replaceCharacter('o', '0');
 
     // The keyboard's label under the C of note 24.
     const float keyWidth = static_cast<float>(content.getWidth() - 320) / 128.0f;

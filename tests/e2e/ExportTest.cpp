@@ -74,8 +74,12 @@ TEST_F(ExportTest, ThePluginIsNamedAsTypedTheUserIsToldWhereAndAHostPlaysIt)
         chooser.erase(std::remove_if(chooser.begin(), chooser.end(), [&](const auto& w) { return w.id == dialog.id; }),
                       chooser.end());
     ASSERT_FALSE(chooser.empty()) << "no file chooser";
-    ASSERT_TRUE(x.activate(chooser.front()));
-    x.tap("Return"); // the suggested name in the home folder, as offered
+    // The suggested name in the home folder, as offered.
+    std::optional<juce::Rectangle<int>> saveButton;
+    ASSERT_TRUE(waitFor([&] { return (saveButton = screen_text::find(x.capture(chooser.front()), "Save")).has_value(); },
+                        20000, 500))
+        << "the chooser has no Save button";
+    x.click(chooser.front().bounds.getPosition() + saveButton->getCentre());
     ASSERT_TRUE(x.waitUntilGone("^Export Instrument$", 20000));
 
     const auto told = waitForEditorMessage(60000);

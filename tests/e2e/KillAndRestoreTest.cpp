@@ -55,8 +55,11 @@ TEST_F(KillAndRestoreTest, TheNextStartOffersTheChangesAndKeepsTheRecentFiles)
     pressInMain("F2"); // Add Group: an unsaved change
     // The copy lies beside the settings (wherever this version keeps them).
     ASSERT_TRUE(waitFor([&] {
-        return settingsFolder().getChildFile("recovery.vx2").existsAsFile() ||
-               oldSettingsFolder().getChildFile("recovery.vx2").existsAsFile();
+        // Each running editor keeps its copy under a name of its own.
+        for (const auto& folder : { settingsFolder(), oldSettingsFolder() })
+            if (!folder.findChildFiles(juce::File::findFiles, false, "recovery*.vx2").isEmpty())
+                return true;
+        return false;
     })) << "no recovery copy was written after the change";
     killEditor();
     EXPECT_EQ(groupsOnDisk(song), groupsBefore) << "the project itself changed";

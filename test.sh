@@ -7,16 +7,26 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# Each stage prints its time, so a slow one shows in the log.
+stage_start=$SECONDS
+stage_done() {
+  echo "== $1 took $((SECONDS - stage_start)) s (total $SECONDS s)"
+  stage_start=$SECONDS
+}
+
 bash scripts/setup.sh
+stage_done setup
 
 jobs=$(nproc)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs"
+stage_done "release build"
 # Tests that click and type through the X server once in a while lose an
 # event to the window manager; a failed test gets one more run, and the
 # failure stays in the log.
 ctest --test-dir build --output-on-failure -j"$jobs" --repeat until-pass:2
+stage_done "release tests"
 
 # The sanitizer build shares the JUCE objects with the Release build through
 # ccache (same flags); only the project's own code is instrumented, the editor
@@ -24,9 +34,11 @@ ctest --test-dir build --output-on-failure -j"$jobs" --repeat until-pass:2
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Release -DVORLA_SANITIZE=address,undefined \
   -DVORLA_BUILD_GUI=ON -DVORLA_BUILD_BENCH=OFF
 cmake --build build-asan -j"$jobs"
+stage_done "sanitizer build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS="suppressions=$PWD/tests/lsan-suppressions.txt:print_suppressions=0" \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" --repeat until-pass:2
+stage_done "sanitizer tests"
 
 # The engine, disk streaming, edits while rendering and the command-line tool
 # (whose renders run as children of the tests) under ThreadSanitizer. JUCE is
@@ -37,11 +49,15 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 # shares nothing between threads that the streaming tests do not. The safe
 # writer's signal-handler test is left to them too: ThreadSanitizer holds
 # signals back to points of its own, which is not what a user's process sees.
+# The player plug-in runs here too, in its VST3 host test: a host renders on
+# its own thread while controls move on the message thread.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Release -DVORLA_SANITIZE=thread \
-  -DVORLA_BUILD_GUI=OFF -DVORLA_BUILD_BENCH=OFF
-cmake --build build-tsan -j"$jobs" --target vorla_core_tests
+  -DVORLA_BUILD_GUI=ON -DVORLA_BUILD_EDITOR=OFF -DVORLA_BUILD_BENCH=OFF
+cmake --build build-tsan -j"$jobs" --target vorla_core_tests vorla_player_tests
+stage_done "thread sanitizer build"
 TSAN_OPTIONS="halt_on_error=1:suppressions=$PWD/tests/tsan-suppressions.txt" \
   ctest --test-dir build-tsan --output-on-failure -j"$jobs" -E 'VXNFile\.EveryTruncation|SafeFileWriting\.TerminationSignals'
+stage_done "thread sanitizer tests"
 
 # The engine with the real-time sanitizer (clang 22): render and the voice
 # paths are marked non-blocking, and tests/realtime drives notes, controllers,
@@ -50,6 +66,7 @@ CC=clang-22 CXX=clang++-22 cmake -S . -B build-rtsan -DCMAKE_BUILD_TYPE=Release 
   -DVORLA_BUILD_GUI=OFF -DVORLA_BUILD_TESTS=OFF -DVORLA_BUILD_BENCH=OFF
 cmake --build build-rtsan -j"$jobs" --target vorla_realtime_tests
 RTSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-rtsan --output-on-failure -j"$jobs"
+stage_done "real-time sanitizer"
 
 # libFuzzer targets for the parsers of outside input, built with clang and run
 # for a bounded time each (tests/fuzz/run-fuzzers.sh BUILD_DIR SECONDS runs longer).
@@ -58,3 +75,4 @@ CC=clang-22 CXX=clang++-22 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release -
   -DVORLA_SANITIZE=address,undefined -DVORLA_BUILD_GUI=OFF -DVORLA_BUILD_TESTS=OFF -DVORLA_BUILD_BENCH=OFF
 cmake --build build-fuzz -j"$jobs"
 tests/fuzz/run-fuzzers.sh build-fuzz "${VORLA_FUZZ_SECONDS:-30}"
+stage_done fuzzers

@@ -7,3 +7,11 @@ function(vorla_precompile_gui_headers target)
     <juce_audio_utils/juce_audio_utils.h>
     ${ARGN})
 endfunction()
+
+# The headless sources spend most of their time in the JUCE modules the model
+# and the engine use (about 100,000 lines each time).
+function(vorla_precompile_core_headers target)
+  target_precompile_headers(${target} PRIVATE
+    <juce_audio_formats/juce_audio_formats.h>
+    ${ARGN})
+endfunction()

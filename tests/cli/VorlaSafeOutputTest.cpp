@@ -7,6 +7,7 @@
 #include "support/HostileTargets.h"
 #include "support/TempFolder.h"
 #include "support/WavBuilder.h"
+#include "TestLocations.h"
 
 #include <gtest/gtest.h>
 

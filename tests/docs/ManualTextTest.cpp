@@ -9,6 +9,7 @@
 
 #if __has_include("params/description/ParameterDescription.h")
 #include "params/description/ParameterDescription.h"
+#include "TestLocations.h"
 #define VORLA_HAS_PARAMETER_DESCRIPTION 1
 #endif
 

@@ -4,6 +4,7 @@
 #include "model/MInstrument.h"
 #include "model/NoteNames.h"
 #include "model/VXNReader.h"
+#include "TestLocations.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>

@@ -1,6 +1,7 @@
 #include "e2e/UserSession.h"
 
 #include "e2e/ScreenText.h"
+#include "TestLocations.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

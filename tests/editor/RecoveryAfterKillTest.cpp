@@ -5,6 +5,7 @@
 #include "DocumentFixture.h"
 #include "editor/RecoveryCopy.h"
 #include "model/VXNReader.h"
+#include "TestLocations.h"
 
 #include <csignal>
 #include <cstdio>

@@ -4,6 +4,7 @@
 #include "model/MInstrument.h"
 #include "support/FixtureDescription.h"
 #include "support/HeldNote.h"
+#include "TestLocations.h"
 
 #include <gtest/gtest.h>
 

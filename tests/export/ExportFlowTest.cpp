@@ -2,6 +2,7 @@
 
 #include "export/ExportSettings.h"
 #include "model/PlayerIdentity.h"
+#include "TestLocations.h"
 
 using ExportFlowTest = ExportFixture;
 

@@ -2,6 +2,7 @@
 
 #include "model/MInstrument.h"
 #include "player/CPlayerGUI.h"
+#include "TestLocations.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

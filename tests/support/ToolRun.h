@@ -1,6 +1,8 @@
 #pragma once
 
 // Runs the command-line tool as a user would.
+#include "TestLocations.h"
+
 #include <juce_core/juce_core.h>
 
 #include <string>

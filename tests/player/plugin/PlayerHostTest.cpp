@@ -15,6 +15,7 @@
 #include "support/ImageBuilder.h"
 #include "support/TempFolder.h"
 #include "support/WavBuilder.h"
+#include "TestLocations.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -91,7 +91,9 @@ void CGUIEditor::reloadLayout()
 
 void CGUIEditor::storeLayout()
 {
-    panel.saveLayout();
+    // A recorded step like every other change; the panel already shows it.
+    const juce::ScopedValueSetter<bool> ownEdit(recording, true);
+    edits.perform(panel.layoutStoreEdit(), "Store Layout");
 }
 
 void CGUIEditor::layOut()

@@ -7,7 +7,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
 #include <set>
+
+class DocumentEdit;
 
 class ImagePixelBudget;
 class MInstrument;
@@ -42,9 +45,11 @@ public:
     // Rebuilds everything from the instrument; reports a broken layout text in
     // a message box (unless told not to) and keeps no controls then.
     void loadLayout(LayoutMessages messages = LayoutMessages::show);
-    // Writes the panel into the instrument's layout text and theme colour;
-    // does nothing while the stored text is one the reader refused.
-    void saveLayout();
+    // The edit that stores the panel as the instrument's layout text and theme
+    // colour, for the document's edit path to perform (so that storing is a
+    // recorded step); null when both are stored already, and while the stored
+    // text is one the reader refused.
+    std::unique_ptr<DocumentEdit> layoutStoreEdit() const;
     // True when the instrument's layout text could not be read: the panel
     // shows none of it and leaves it as stored.
     bool keepsRefusedLayout() const { return refusedLayout; }

@@ -302,3 +302,54 @@ TEST_F(DocumentEditTest, NamesAndThePlayerLookSwapBack)
     EXPECT_EQ(PlayerLook::of(*instrument), lookBefore);
     EXPECT_EQ(makeNameEdit(NameField::groupName, nullptr, "", "x"), nullptr);
 }
+
+TEST_F(DocumentEditTest, SelectingAGroupByHandIsUndoneIntoItsPlaceInTheActiveList)
+{
+    MGroup* second = instrument->addGroup("second");
+    MGroup* third = instrument->addGroup("third");
+    instrument->activateGroup(second);
+    instrument->activateGroup(third);
+    const auto active = instrument->activeGroups;
+    ASSERT_EQ(active, (std::vector<MGroup*> { first, second, third }));
+
+    EXPECT_EQ(makeGroupActiveEdit(*instrument, *second, true), nullptr) << "already selected";
+    auto deselect = makeGroupActiveEdit(*instrument, *second, false);
+    ASSERT_NE(deselect, nullptr);
+    apply(*deselect);
+    EXPECT_EQ(instrument->activeGroups, (std::vector<MGroup*> { first, third }));
+    EXPECT_EQ(second->params.active, 0) << "the stored flag follows";
+    revert(*deselect);
+    EXPECT_EQ(instrument->activeGroups, active) << "back in the middle, not at the end";
+    EXPECT_EQ(second->params.active, 1);
+    apply(*deselect);
+    EXPECT_EQ(instrument->activeGroups, (std::vector<MGroup*> { first, third })) << "redo";
+
+    auto select = makeGroupActiveEdit(*instrument, *second, true);
+    ASSERT_NE(select, nullptr);
+    apply(*select);
+    EXPECT_EQ(instrument->activeGroups, (std::vector<MGroup*> { first, third, second }));
+    revert(*select);
+    EXPECT_FALSE(instrument->isActive(second));
+    EXPECT_EQ(second->params.active, 0);
+}
+
+TEST_F(DocumentEditTest, StoringTheLayoutSetsTextAndThemeAsOneStepAndOnlyWhenTheyDiffer)
+{
+    instrument->layoutText = "<player/>";
+    instrument->params.themeColour = 0xff000000u;
+    EXPECT_EQ(makeLayoutStoreEdit(*instrument, "<player/>", 0xff000000u), nullptr) << "stored already";
+
+    const InstrumentParams paramsBefore = instrument->params;
+    auto store = makeLayoutStoreEdit(*instrument, "<player width=\"1\"/>", 0xff204060u);
+    ASSERT_NE(store, nullptr);
+    EXPECT_NE(store->scope() & EditScope::playerLook, 0u);
+    apply(*store);
+    EXPECT_EQ(instrument->layoutText, "<player width=\"1\"/>");
+    EXPECT_EQ(instrument->params.themeColour, 0xff204060u);
+    revert(*store);
+    EXPECT_EQ(instrument->layoutText, "<player/>");
+    EXPECT_TRUE(sameBytes(instrument->params, paramsBefore));
+
+    // A theme colour alone is a change too.
+    EXPECT_NE(makeLayoutStoreEdit(*instrument, "<player/>", 0xff111111u), nullptr);
+}

@@ -53,6 +53,9 @@ public:
     // True when the instrument's layout text could not be read: the panel
     // shows none of it and leaves it as stored.
     bool keepsRefusedLayout() const { return refusedLayout; }
+    // True while the panel is the stored layout as it was loaded, unchanged:
+    // storing it would only write the same layout in the panel's own form.
+    bool showsLoadedLayout() const { return !loadedText.empty() && layoutText() == loadedText; }
     // The user chose to replace the refused text with the panel.
     void releaseRefusedLayout() { refusedLayout = false; }
     // The layout text of the panel as it stands.
@@ -105,4 +108,5 @@ private:
     juce::MidiKeyboardState keyboardState;
     juce::Image backgroundImage;
     bool refusedLayout = false;
+    std::string loadedText; // the panel's text just after a load
 };

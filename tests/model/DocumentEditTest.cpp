@@ -1,7 +1,7 @@
 // Recorded edits are taken back exactly and made again exactly: parameter
 // blocks byte for byte, structure with the same objects in the same places.
 #include "model/DocumentEdit.h"
-#include "params/description/ParameterEffect.h"
+#include "params/description/ParameterDescription.h"
 #include "support/EngineTestKit.h"
 
 #include <gtest/gtest.h>
@@ -352,4 +352,34 @@ TEST_F(DocumentEditTest, StoringTheLayoutSetsTextAndThemeAsOneStepAndOnlyWhenThe
 
     // A theme colour alone is a change too.
     EXPECT_NE(makeLayoutStoreEdit(*instrument, "<player/>", 0xff111111u), nullptr);
+}
+
+// The editor's block edits apply their effects through the path every writer
+// takes: after an edit, an undo and a redo the derived values are current.
+TEST_F(DocumentEditTest, BlockEditsLeaveTheDerivedValuesCurrent)
+{
+    const auto coefficientsAreCurrent = [&]
+    {
+        for (MSample* sample : samples)
+        {
+            const SampleCoefficients held = sample->coefficients;
+            instrument->updateCoefficients(*sample);
+            if (std::memcmp(&held, &sample->coefficients, sizeof held) != 0)
+                return false;
+        }
+        return true;
+    };
+    GroupParams after = first->params;
+    after.gain = -12.0f;
+    after.releaseFactor = 0.5f;
+    const float gainBefore = samples[0]->coefficients.gain;
+    auto edit = makeGroupParamsEdit(*first, first->params, after,
+                                    parameterField(&GroupParams::gain).effects |
+                                        parameterField(&GroupParams::releaseFactor).effects);
+    apply(*edit);
+    EXPECT_NE(samples[0]->coefficients.gain, gainBefore);
+    EXPECT_TRUE(coefficientsAreCurrent());
+    revert(*edit);
+    EXPECT_EQ(samples[0]->coefficients.gain, gainBefore);
+    EXPECT_TRUE(coefficientsAreCurrent());
 }

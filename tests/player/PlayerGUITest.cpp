@@ -430,6 +430,6 @@ TEST(PlayerGUIWithoutInstrument, ShowsTheBuiltInBackgroundOverLightGrey)
     EXPECT_TRUE(takeShownMessages().empty());
     EXPECT_EQ(panel.controls.size(), 0);
     EXPECT_TRUE(panel.getBackgroundImage().isValid());
-    saveLayout(); // nothing to write into
+    EXPECT_EQ(panel.layoutStoreEdit(), nullptr) << "nothing to write into";
     EXPECT_EQ(panel.findColour(CPlayerGUI::themeColourId), juce::Colour(CPlayerGUI::defaultThemeColour));
 }

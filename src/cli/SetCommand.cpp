@@ -3,11 +3,13 @@
 #include "cli/FileChecks.h"
 #include "cli/ParameterPath.h"
 #include "model/MInstrument.h"
+#include "model/ParameterChange.h"
 #include "model/VXNReader.h"
 #include "model/VXNWriter.h"
 #include "params/description/ParameterDescription.h"
 
-#include <set>
+#include <map>
+#include <utility>
 
 // vorla set FILE NAME=VALUE ...: every assignment is checked before anything
 // is written; the project is then saved whole through the safe writer, so a
@@ -58,22 +60,28 @@ void assign(MInstrument& instrument, const Assignment& a)
     writeParameter(blockOf(instrument, a.target), field, value);
 }
 
-// What the changed fields need before the file is written: clamped positions
-// and consistent derived values, as the editor keeps them.
+// What the changed fields need before the file is written (clamped
+// positions, consistent derived values), through the path every writer takes:
+// each target once, with the union of its changed fields' effects, after all
+// its fields are written.
 void applyEffects(MInstrument& instrument, const std::vector<Assignment>& assignments)
 {
-    std::set<MSample*> regions;
+    std::map<std::pair<int, int>, unsigned> effectsByTarget; // (group, sample), -1 for none
     for (const Assignment& a : assignments)
-        if (a.target.field != nullptr && (a.target.field->effects & ParameterEffect::region) != 0)
-            regions.insert(sampleOf(instrument, a.target));
-    for (MSample* sample : regions)
-        sample->clampRegion();
-    for (const auto& group : instrument.groups)
+        if (a.target.field != nullptr)
+            effectsByTarget[{ a.target.group, a.target.sample }] |= a.target.field->effects;
+    for (const auto& [target, effects] : effectsByTarget)
     {
-        instrument.updateGroupCoefficients(*group);
-        instrument.rebuildCellTable(*group);
+        const auto [group, sample] = target;
+        if (group < 0)
+            applyParameterEffects(instrument, effects);
+        else if (sample < 0)
+            applyParameterEffects(instrument, *instrument.groups[static_cast<size_t>(group)], effects);
+        else
+            applyParameterEffects(
+                instrument, *instrument.groups[static_cast<size_t>(group)]->samples[static_cast<size_t>(sample)],
+                effects);
     }
-    instrument.updateInstrument();
 }
 
 // A range left with its low end above its high end names both ends.

@@ -269,10 +269,9 @@ void CMainComponent::toggleGroupActive(MGroup* group)
 {
     if (group == nullptr || isTaskRunning())
         return;
-    if (instrument.isActive(group))
-        instrument.deactivateGroup(group);
-    else
-        instrument.activateGroup(group);
+    const bool activate = !instrument.isActive(group);
+    documentEdits->perform(makeGroupActiveEdit(instrument, *group, activate),
+                           activate ? "Select Group" : "Deselect Group");
 }
 
 void CMainComponent::namesChanged()

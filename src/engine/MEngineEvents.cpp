@@ -4,6 +4,7 @@
 #include "engine/SharedWords.h"
 #include "model/MInstrument.h"
 #include "model/ParameterBlocks.h"
+#include "model/ParameterChange.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,18 @@ namespace
 // Controllers a reset leaves alone: data entry, volume, balance, pan,
 // expression, the sound controllers the instrument stores, and the reset itself.
 constexpr uint8_t kKeptByReset[] = { 6, 7, 8, 10, 11, 40, 43, 72, 73, 74, 75, 76, 89, 91, 121 };
+
+// The fields controllers drive, looked up when the program starts: the audio
+// thread then only reads the description.
+const ParameterField& kVolume = parameterField(&InstrumentParams::volume);
+const ParameterField& kPan = parameterField(&InstrumentParams::pan);
+const ParameterField& kFilterCutoff = parameterField(&InstrumentParams::filterCutoff);
+const ParameterField& kReverbAmount = parameterField(&InstrumentParams::reverbAmount);
+const ParameterField& kLfoDepth = parameterField(&InstrumentParams::lfoDepth);
+const ParameterField& kAttackFactor = parameterField(&GroupParams::attackFactor);
+const ParameterField& kDecayFactor = parameterField(&GroupParams::decayFactor);
+const ParameterField& kSustainFactor = parameterField(&GroupParams::sustainFactor);
+const ParameterField& kReleaseFactor = parameterField(&GroupParams::releaseFactor);
 } // namespace
 
 void MEngine::applyEvent(const EngineEvent& event)
@@ -43,7 +56,7 @@ void MEngine::applyEvent(const EngineEvent& event)
         break;
     case 0xA0:
         if (instrument.params.lfoSource == kLfoDepthByAfterTouch)
-            storeShared(instrument.params.lfoDepth, static_cast<float>(event.data2) / 127.0f);
+            changeParameter(instrument, kLfoDepth, static_cast<float>(event.data2) / 127.0f, ChangeThread::audio);
         break;
     default:
         break;
@@ -175,40 +188,33 @@ void MEngine::handleController(uint8_t number, uint8_t value)
     if (number >= 128)
         return; // not a controller number
     controllerValues[number] = value;
-    InstrumentParams& p = instrument.params;
-    const auto updateInstrument = [this]
-    {
-        deriveInstrumentValues();
-        instrumentUpdatedFlag.store(true);
-    };
-    const auto setGroupFactor = [&](float GroupParams::*factor, float newValue)
+    const InstrumentParams& p = instrument.params;
+    // Controllers change fields through the path every writer takes.
+    const auto set = [this](const ParameterField& field, float newValue)
+    { changeParameter(instrument, field, newValue, ChangeThread::audio); };
+    const auto setGroupFactor = [&](const ParameterField& factor, float newValue)
     {
         for (auto& group : instrument.groups)
-        {
-            storeShared(group->params.*factor, newValue);
-            instrument.updateGroupCoefficients(*group);
-        }
-        updateInstrument();
+            changeParameter(instrument, *group, factor, newValue, ChangeThread::audio);
     };
 
     switch (number)
     {
     case 1:
         if (p.lfoSource == kLfoDepthByModWheel)
-            storeShared(p.lfoDepth, static_cast<float>(value) / 127.0f);
+            set(kLfoDepth, static_cast<float>(value) / 127.0f);
         break;
     case 6:
         if (value != 0)
             bendRange = value;
         break;
     case 7:
-        storeShared(p.volume, static_cast<float>(127 - value) / 127.0f * -60.0f);
-        updateInstrument();
+        // Down to the bottom of the player's volume knob.
+        set(kVolume, static_cast<float>(127 - value) / 127.0f * static_cast<float>(kVolume.player.low));
         break;
     case 8:
     case 10:
-        storeShared(p.pan, static_cast<float>(value - 64) * 0.015625f);
-        updateInstrument();
+        set(kPan, static_cast<float>(value - 64) * 0.015625f);
         break;
     case 11:
         masterGainTarget =
@@ -231,24 +237,22 @@ void MEngine::handleController(uint8_t number, uint8_t value)
         }
         break;
     case 72:
-        setGroupFactor(&GroupParams::releaseFactor, static_cast<float>(value) / 63.5f);
+        setGroupFactor(kReleaseFactor, static_cast<float>(value) / 63.5f);
         break;
     case 73:
-        setGroupFactor(&GroupParams::attackFactor, static_cast<float>(value) / 63.5f);
+        setGroupFactor(kAttackFactor, static_cast<float>(value) / 63.5f);
         break;
     case 74:
-        storeShared(p.filterCutoff, static_cast<float>(std::pow(static_cast<float>(value) / 127.0f, 5.0)));
-        updateInstrument();
+        set(kFilterCutoff, static_cast<float>(std::pow(static_cast<float>(value) / 127.0f, 5.0)));
         break;
     case 75:
-        setGroupFactor(&GroupParams::decayFactor, static_cast<float>(value) / 63.5f);
+        setGroupFactor(kDecayFactor, static_cast<float>(value) / 63.5f);
         break;
     case 76:
-        setGroupFactor(&GroupParams::sustainFactor, static_cast<float>(value) / 127.0f * 2.0f);
+        setGroupFactor(kSustainFactor, static_cast<float>(value) / 127.0f * 2.0f);
         break;
     case 91:
-        storeShared(p.reverbAmount, static_cast<float>(value) / 127.0f);
-        updateInstrument();
+        set(kReverbAmount, static_cast<float>(value) / 127.0f);
         break;
     case 120:
     case 123:

@@ -56,9 +56,11 @@ bool MSample::load(const std::string& path, std::FILE* file, uint64_t offset)
     if (firstLoad)
     {
         // The envelope starts from its described defaults.
-        for (const char* field : { "attackTime", "decayTime", "sustainLevel", "releaseTime" })
+        for (const auto member :
+             { &SampleParams::attackTime, &SampleParams::decayTime, &SampleParams::sustainLevel,
+               &SampleParams::releaseTime })
         {
-            const ParameterField& f = parameterField(ParameterBlock::sample, field);
+            const ParameterField& f = parameterField(member);
             writeParameter(&params, f, f.defaultValue);
         }
         params.loopMode = source->hasLoop() ? kLoopUntilEnd : kNoLoop;

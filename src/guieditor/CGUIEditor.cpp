@@ -91,7 +91,24 @@ void CGUIEditor::reloadLayout()
 
 void CGUIEditor::storeLayout()
 {
-    panel.saveLayout();
+    auto edit = panel.layoutStoreEdit();
+    if (edit == nullptr)
+        return;
+    // The same layout and theme, only written in the panel's form (the
+    // built-in layout, or one another program wrote): stored with the save,
+    // held still for it, but no step of its own that an undo would take back
+    // without changing anything the user sees.
+    if (instrument.params.themeColour == panel.findColour(CPlayerGUI::themeColourId).getARGB() &&
+        panel.showsLoadedLayout())
+    {
+        const MInstrument::StructureEdit still(instrument);
+        edit->apply(instrument);
+        return;
+    }
+    // Anything else is a change like every other: a recorded step. The panel
+    // already shows it.
+    const juce::ScopedValueSetter<bool> ownEdit(recording, true);
+    edits.perform(std::move(edit), "Store Layout");
 }
 
 void CGUIEditor::layOut()

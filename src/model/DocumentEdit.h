@@ -79,6 +79,12 @@ std::unique_ptr<DocumentEdit> makeAddGroupEdit(std::unique_ptr<MGroup> group);
 std::unique_ptr<DocumentEdit> makeRemoveGroupEdit(MInstrument& instrument, MGroup& group);
 std::unique_ptr<DocumentEdit> makeMoveGroupEdit(int fromIndex, int toIndex);
 
+// ---- Group selection ----
+// Adds the group to the active groups or takes it off them (the group's
+// stored active flag follows); undo puts it back in its place in the list.
+// Null when the group already is in that state.
+std::unique_ptr<DocumentEdit> makeGroupActiveEdit(MInstrument& instrument, MGroup& group, bool active);
+
 // ---- The player's look ----
 // What the player GUI editor changes: the layout text and the background.
 struct PlayerLook
@@ -91,3 +97,7 @@ struct PlayerLook
     bool operator==(const PlayerLook&) const = default;
 };
 std::unique_ptr<DocumentEdit> makePlayerLookEdit(PlayerLook before, PlayerLook after);
+// Storing the panel as the player GUI editor shows it: its layout text and
+// theme colour in one edit. Null when both are stored already.
+std::unique_ptr<DocumentEdit> makeLayoutStoreEdit(const MInstrument& instrument, std::string layoutText,
+                                                  uint32_t themeColour);

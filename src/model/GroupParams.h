@@ -4,18 +4,19 @@
 #include <cstdint>
 
 // Group-level parameter block: 580 bytes at the start of every MGroup.
-// Velocity ranges are stored high end first, key ranges low end first.
+// Velocity ranges are stored high end first, key ranges low end first. Each
+// field's range, default and choices are in the parameter description.
 struct GroupParams
 {
-    int32_t selectionMode;        // Always, MIDI Channel, Key Switch, CC, Program, Manual
-    int32_t selectChannel;        // 0 .. 15
+    int32_t selectionMode;
+    int32_t selectChannel;        // zero-based MIDI channel
     int32_t selectKey;
     int32_t selectController;
     int32_t selectControllerLow;
     int32_t selectControllerHigh;
     int32_t selectProgram;
-    int32_t overlapMode;          // Stack, Round Robin, Random Robin, Total Random
-    float attackFactor;           // 0 .. 2, multiplies the sample's attackTime
+    int32_t overlapMode;
+    float attackFactor;           // multiplies the sample's attackTime
     float decayFactor;
     float sustainFactor;          // adds (factor - 1) * 30 dB to sustainLevel
     float releaseFactor;
@@ -25,10 +26,10 @@ struct GroupParams
     int32_t velocityLow;
     int32_t releaseTrigger;       // flag
     float releaseTriggerDecay;    // ms
-    float gain;                   // dB, -30 .. 12; -30 or less is silence
+    float gain;                   // dB; the range's bottom or less is silence
     int32_t disabled;             // flag
-    int32_t outputChannel;        // stereo output pair 0 .. 15
-    float pan;                    // -1 .. 1
+    int32_t outputChannel;        // zero-based stereo output pair
+    float pan;                    // left -1, right 1
     int32_t active;               // flag: in the instrument's active groups
     uint8_t reserved[488];
 };

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 // Instrument-level parameter block: 592 bytes, stored in files byte for byte.
+// Each field's range, default and choices are in the parameter description
+// (params/description/ParameterFields.cpp).
 // Choices are zero-based int32 indexes, flags int32 0/1, levels dB floats.
 // Four "need restart" settings come in pairs: the editor edits the setting
 // word, the engine uses the active word, and loading a file copies one to the
@@ -11,30 +13,30 @@
 struct InstrumentParams
 {
     int32_t activeBufferSize;   // frames of the disk-streaming buffers in use
-    int32_t bufferSize;         // 22050 .. 88200
+    int32_t bufferSize;
     int32_t activePrecision;    // 0 = 32-bit float, 1 = 16-bit integer data
     int32_t precision;
     int32_t activeDiskStreaming;
     int32_t diskStreaming;      // 1 = stream from disk
     int32_t activeMaxVoices;
-    int32_t maxVoices;          // 8 .. 128
+    int32_t maxVoices;
     int32_t resampleQuality;    // 0 linear, 1 Hermite, 2 optimal 4-point
-    int32_t velocityCurve;      // 0 Normal, 1 Strong, 2 Weak
-    int32_t voiceMode;          // 0 Polyphony, 1 Monophony, 2 Legato
+    int32_t velocityCurve;
+    int32_t voiceMode;
     float glideTime;            // ms
-    float volume;               // dB, -144 .. 12
-    float pan;                  // -1 .. 1
-    int32_t lfoType;            // Triangle, Sin, Saw, Square, Exponent
-    int32_t lfoDestination;     // None, Pitch, Expression, Pan
-    int32_t lfoSource;          // None, Mod Wheel, After Touch, Velocity
+    float volume;               // dB
+    float pan;                  // left -1, right 1
+    int32_t lfoType;
+    int32_t lfoDestination;
+    int32_t lfoSource;
     float lfoRate;              // Hz
-    float lfoDepth;             // 0 .. 1
-    float reverbAmount;         // 0 .. 1
-    int32_t ampRangeLow;        // dB, -60 .. 0
-    int32_t ampRangeHigh;       // dB, -60 .. 0
+    float lfoDepth;
+    float reverbAmount;
+    int32_t ampRangeLow;        // dB
+    int32_t ampRangeHigh;       // dB
     int32_t reserved0;
-    int32_t filterType;         // None, Low Pass, High Pass
-    float filterCutoff;         // 0 .. 1 -> 20 + 19980 * value Hz
+    int32_t filterType;
+    float filterCutoff;         // a fraction of the filter's frequency span (see MBiquad)
     uint32_t themeColour;       // ARGB of the player panel, 0 = none
     int32_t outputLimiting;     // flag
     uint8_t reserved[484];

@@ -86,12 +86,13 @@ bool MInstrument::isActive(const MGroup* group) const
     return std::find(activeGroups.begin(), activeGroups.end(), group) != activeGroups.end();
 }
 
-void MInstrument::activateGroup(MGroup* group)
+void MInstrument::activateGroup(MGroup* group, size_t place)
 {
     StructureEdit edit(*this);
     if (group == nullptr || isActive(group))
         return;
-    activeGroups.push_back(group);
+    activeGroups.insert(activeGroups.begin() + static_cast<std::ptrdiff_t>(std::min(place, activeGroups.size())),
+                        group);
     group->params.active = 1;
     if (delegate != nullptr)
         delegate->activeGroupsChanged();

@@ -63,7 +63,8 @@ public:
     MGroup* addGroup(const std::string& groupName);
     // Refused (false) when the group is the last one or not part of this instrument.
     bool removeGroup(MGroup* group);
-    void activateGroup(MGroup* group);
+    // Appends the group to the active groups, or puts it at place in them.
+    void activateGroup(MGroup* group, size_t place = SIZE_MAX);
     void deactivateGroup(MGroup* group);
     bool isActive(const MGroup* group) const;
     void addSample(MGroup* group, std::unique_ptr<MSample> sample);

@@ -2,7 +2,7 @@
 // that undo restores every byte, with the effects a change needs re-applied.
 #include "model/DocumentEdit.h"
 
-#include "params/description/ParameterEffect.h"
+#include "model/ParameterChange.h"
 
 #include <cstring>
 
@@ -22,30 +22,12 @@ unsigned scopeOfEffects(unsigned effects)
 
 void applySampleEffects(MInstrument& instrument, MSample& sample, unsigned effects)
 {
-    if ((effects & ParameterEffect::region) != 0)
-        sample.clampRegion();
-    if ((effects & ParameterEffect::coefficients) != 0)
-        instrument.updateCoefficients(sample);
-    if ((effects & ParameterEffect::mapping) != 0 && sample.group != nullptr)
-        instrument.rebuildCellTable(*sample.group);
+    applyParameterEffects(instrument, sample, effects);
 }
 
 void applyGroupEffects(MInstrument& instrument, MGroup& group, unsigned effects)
 {
-    if ((effects & ParameterEffect::coefficients) != 0)
-        instrument.updateGroupCoefficients(group);
-    if ((effects & ParameterEffect::mapping) != 0)
-        instrument.rebuildCellTable(group);
-}
-
-void applyInstrumentEffects(MInstrument& instrument, unsigned effects)
-{
-    if ((effects & ParameterEffect::coefficients) != 0)
-    {
-        for (auto& group : instrument.groups)
-            instrument.updateGroupCoefficients(*group);
-        instrument.updateInstrument();
-    }
+    applyParameterEffects(instrument, group, effects);
 }
 
 // An edit of one block of a target (a sample, a group or the instrument),
@@ -92,9 +74,9 @@ private:
     unsigned editScope;
 };
 
-void applyInstrumentBlockEffects(MInstrument& instrument, MInstrument&, unsigned effects)
+void applyInstrumentEffects(MInstrument& instrument, MInstrument&, unsigned effects)
 {
-    applyInstrumentEffects(instrument, effects);
+    applyParameterEffects(instrument, effects);
 }
 
 class NameEdit final : public DocumentEdit
@@ -166,6 +148,31 @@ private:
     PlayerLook before;
     PlayerLook after;
 };
+// The layout text and theme colour the player GUI editor stores, as one step.
+class LayoutStoreEdit final : public DocumentEdit
+{
+public:
+    struct Stored
+    {
+        std::string layoutText;
+        uint32_t themeColour;
+    };
+    LayoutStoreEdit(Stored b, Stored a) : before(std::move(b)), after(std::move(a)) {}
+
+    void apply(MInstrument& instrument) override { put(instrument, after); }
+    void revert(MInstrument& instrument) override { put(instrument, before); }
+    unsigned scope() const override { return EditScope::playerLook | EditScope::parameters; }
+
+private:
+    static void put(MInstrument& instrument, const Stored& stored)
+    {
+        instrument.layoutText = stored.layoutText;
+        changeParameter(instrument, parameterField(&InstrumentParams::themeColour), stored.themeColour);
+    }
+
+    Stored before;
+    Stored after;
+};
 } // namespace
 
 PlayerLook PlayerLook::of(const MInstrument& instrument)
@@ -190,7 +197,7 @@ std::unique_ptr<DocumentEdit> makeGroupParamsEdit(MGroup& group, const GroupPara
 std::unique_ptr<DocumentEdit> makeInstrumentParamsEdit(MInstrument& instrument, const InstrumentParams& before,
                                                        const InstrumentParams& after, unsigned effects)
 {
-    return std::make_unique<BlockEdit<MInstrument, InstrumentParams, applyInstrumentBlockEffects>>(
+    return std::make_unique<BlockEdit<MInstrument, InstrumentParams, applyInstrumentEffects>>(
         instrument, instrument.params, before, after, effects, EditScope::parameters);
 }
 
@@ -204,4 +211,14 @@ std::unique_ptr<DocumentEdit> makeNameEdit(NameField field, MGroup* group, std::
 std::unique_ptr<DocumentEdit> makePlayerLookEdit(PlayerLook before, PlayerLook after)
 {
     return std::make_unique<PlayerLookEdit>(std::move(before), std::move(after));
+}
+
+std::unique_ptr<DocumentEdit> makeLayoutStoreEdit(const MInstrument& instrument, std::string layoutText,
+                                                  uint32_t themeColour)
+{
+    if (layoutText == instrument.layoutText && themeColour == instrument.params.themeColour)
+        return nullptr;
+    return std::make_unique<LayoutStoreEdit>(
+        LayoutStoreEdit::Stored { instrument.layoutText, instrument.params.themeColour },
+        LayoutStoreEdit::Stored { std::move(layoutText), themeColour });
 }

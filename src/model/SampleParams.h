@@ -4,7 +4,8 @@
 #include <cstdint>
 
 // Sample (zone) parameter block: 608 bytes at the start of every MSample.
-// Positions are zero-based frames with inclusive ends.
+// Positions are zero-based frames with inclusive ends. Each field's range,
+// default and choices are in the parameter description.
 struct SampleParams
 {
     int32_t rootKey;
@@ -12,21 +13,21 @@ struct SampleParams
     int32_t keyHigh;
     int32_t velocityHigh;
     int32_t velocityLow;
-    int32_t loopMode;        // 0 No Loop, 1 One Shot, 2 Loop Until End
+    int32_t loopMode;
     uint64_t sampleStart;
     uint64_t sampleEnd;
     uint64_t loopStart;
     uint64_t loopEnd;
-    float gain;              // dB, -30 .. 12
-    float pan;               // -1 .. 1
+    float gain;              // dB
+    float pan;               // left -1, right 1
     float attackTime;        // ms
     float decayTime;         // ms
-    float sustainLevel;      // dB, -30 .. 0
+    float sustainLevel;      // dB
     float releaseTime;       // ms
     float fineTune;          // cents
     int32_t staticPitch;     // flag
     int32_t staticVelocity;  // flag
-    int32_t chokeCluster;    // 0 = none, 1 .. 20
+    int32_t chokeCluster;    // 0 = none
     uint8_t reserved[512];
 };
 

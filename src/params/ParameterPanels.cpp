@@ -24,26 +24,33 @@ const ParameterRange& rangeOf(const ParameterField& low)
     throw std::logic_error(std::string("no range starts at ") + low.name);
 }
 
-// Adds the rows of one block's fields, each by its kind.
+// Adds the rows of one block's fields, each by its kind. Fields are named by
+// their members, so a misspelt one fails to compile.
 class Rows
 {
 public:
-    Rows(ParameterBlock block, CFieldBinding binding) : block(block), binding(std::move(binding)) {}
+    explicit Rows(CFieldBinding binding) : binding(std::move(binding)) {}
 
-    Rows& bar(const char* name) { return add(new CBarProperty(binding, field(name))); }
-    Rows& value(const char* name) { return add(new CPropertyUpdate(binding, field(name), CPropertyUpdate::Style::value)); }
-    Rows& barValue(const char* name) { return add(new CPropertyUpdate(binding, field(name), CPropertyUpdate::Style::bar)); }
-    Rows& choice(const char* name) { return add(new CChoiceProperty(binding, field(name))); }
-    Rows& choice(const char* name, const juce::StringArray& texts)
+    template <typename M> Rows& bar(M member) { return add(new CBarProperty(binding, parameterField(member))); }
+    template <typename M> Rows& value(M member)
     {
-        return add(new CChoiceProperty(binding, field(name), texts));
+        return add(new CPropertyUpdate(binding, parameterField(member), CPropertyUpdate::Style::value));
     }
-    Rows& flag(const char* name) { return add(new CBooleanProperty(binding, field(name))); }
-    Rows& note(const char* name) { return add(new CNoteProperty(binding, field(name))); }
-    Rows& range(const char* lowName) { return add(new CRangeProperty(binding, rangeOf(field(lowName)))); }
-    Rows& position(const char* name, uint64_t lastFrame)
+    template <typename M> Rows& barValue(M member)
     {
-        return add(new CPropertyReload(binding, field(name), lastFrame));
+        return add(new CPropertyUpdate(binding, parameterField(member), CPropertyUpdate::Style::bar));
+    }
+    template <typename M> Rows& choice(M member) { return add(new CChoiceProperty(binding, parameterField(member))); }
+    template <typename M> Rows& choice(M member, const juce::StringArray& texts)
+    {
+        return add(new CChoiceProperty(binding, parameterField(member), texts));
+    }
+    template <typename M> Rows& flag(M member) { return add(new CBooleanProperty(binding, parameterField(member))); }
+    template <typename M> Rows& note(M member) { return add(new CNoteProperty(binding, parameterField(member))); }
+    template <typename M> Rows& range(M low) { return add(new CRangeProperty(binding, rangeOf(parameterField(low)))); }
+    template <typename M> Rows& position(M member, uint64_t lastFrame)
+    {
+        return add(new CPropertyReload(binding, parameterField(member), lastFrame));
     }
     Rows& add(juce::PropertyComponent* row)
     {
@@ -51,12 +58,9 @@ public:
         return *this;
     }
 
-    const ParameterField& field(const char* name) const { return parameterField(block, name); }
-
     juce::Array<juce::PropertyComponent*> rows;
 
 private:
-    ParameterBlock block;
     CFieldBinding binding;
 };
 } // namespace
@@ -74,58 +78,60 @@ juce::StringArray controllerNames()
 
 juce::Array<juce::PropertyComponent*> createInstrumentProperties(const CPanelContext& c)
 {
-    Rows r(ParameterBlock::instrument, CFieldBinding(c.edits, c.instrument));
+    Rows r(CFieldBinding(c.edits, c.instrument));
+    using P = InstrumentParams;
     r.add(new CTextProperty(c.edits, c.instrument, NameField::instrumentName, nullptr, "Name",
                             "Name of the instrument"))
         .add(new CTextProperty(c.edits, c.instrument, NameField::instrumentVendor, nullptr, "Vendor",
                                "Name of the vendor"))
-        .bar("maxVoices")
-        .flag("diskStreaming")
-        .bar("bufferSize")
-        .choice("precision")
-        .choice("resampleQuality")
-        .choice("velocityCurve")
-        .range("ampRangeLow")
-        .choice("voiceMode")
-        .bar("glideTime")
-        .value("volume")
-        .value("pan")
-        .choice("lfoType")
-        .choice("lfoDestination")
-        .choice("lfoSource")
-        .value("lfoRate")
-        .value("lfoDepth")
-        .choice("filterType")
-        .value("filterCutoff")
-        .value("reverbAmount")
-        .flag("outputLimiting");
+        .bar(&P::maxVoices)
+        .flag(&P::diskStreaming)
+        .bar(&P::bufferSize)
+        .choice(&P::precision)
+        .choice(&P::resampleQuality)
+        .choice(&P::velocityCurve)
+        .range(&P::ampRangeLow)
+        .choice(&P::voiceMode)
+        .bar(&P::glideTime)
+        .value(&P::volume)
+        .value(&P::pan)
+        .choice(&P::lfoType)
+        .choice(&P::lfoDestination)
+        .choice(&P::lfoSource)
+        .value(&P::lfoRate)
+        .value(&P::lfoDepth)
+        .choice(&P::filterType)
+        .value(&P::filterCutoff)
+        .value(&P::reverbAmount)
+        .flag(&P::outputLimiting);
     return r.rows;
 }
 
 juce::Array<juce::PropertyComponent*> createGroupProperties(const CPanelContext& c, MGroup& group)
 {
-    Rows r(ParameterBlock::group, CFieldBinding(c.edits, group));
+    Rows r(CFieldBinding(c.edits, group));
+    using P = GroupParams;
     r.add(new CTextProperty(c.edits, c.instrument, NameField::groupName, &group, "Name", "Name of the group"))
-        .range("keyLow")
-        .range("velocityLow")
-        .value("gain")
-        .value("pan")
-        .choice("outputChannel")
-        .barValue("attackFactor")
-        .barValue("decayFactor")
-        .barValue("sustainFactor")
-        .barValue("releaseFactor")
-        .choice("overlapMode")
-        .choice("selectionMode")
-        .choice("selectChannel")
-        .note("selectKey")
-        .choice("selectController", controllerNames())
-        .range("selectControllerLow")
-        .bar("selectProgram")
-        .flag("releaseTrigger")
-        .bar("releaseTriggerDecay")
-        .flag("disabled");
-    r.add(new CBooleanProperty(c.owner, group, r.field("active")));
+        .range(&P::keyLow)
+        .range(&P::velocityLow)
+        .value(&P::gain)
+        .value(&P::pan)
+        .choice(&P::outputChannel)
+        .barValue(&P::attackFactor)
+        .barValue(&P::decayFactor)
+        .barValue(&P::sustainFactor)
+        .barValue(&P::releaseFactor)
+        .choice(&P::overlapMode)
+        .choice(&P::selectionMode)
+        .choice(&P::selectChannel)
+        .note(&P::selectKey)
+        .choice(&P::selectController, controllerNames())
+        .range(&P::selectControllerLow)
+        .bar(&P::selectProgram)
+        .flag(&P::releaseTrigger)
+        .bar(&P::releaseTriggerDecay)
+        .flag(&P::disabled);
+    r.add(new CBooleanProperty(c.owner, group, parameterField(&GroupParams::active)));
     return r.rows;
 }
 
@@ -140,22 +146,23 @@ juce::Array<juce::PropertyComponent*> createSampleProperties(const CPanelContext
     const uint64_t frames = samples.front()->frameCount();
     const uint64_t lastFrame = frames > 0 ? frames - 1 : 0;
 
-    Rows r(ParameterBlock::sample, CFieldBinding(c.edits, samples));
-    r.add(new CSampleProperty(c.edits, c.instrument, samples)).note("rootKey").range("keyLow").range("velocityLow");
+    Rows r(CFieldBinding(c.edits, samples));
+    using P = SampleParams;
+    r.add(new CSampleProperty(c.edits, c.instrument, samples)).note(&P::rootKey).range(&P::keyLow).range(&P::velocityLow);
     if (one)
-        r.position("sampleStart", lastFrame).position("sampleEnd", lastFrame);
-    r.choice("loopMode");
+        r.position(&P::sampleStart, lastFrame).position(&P::sampleEnd, lastFrame);
+    r.choice(&P::loopMode);
     if (one)
-        r.position("loopStart", lastFrame).position("loopEnd", lastFrame);
-    r.value("gain")
-        .value("pan")
-        .barValue("attackTime")
-        .barValue("decayTime")
-        .barValue("sustainLevel")
-        .barValue("releaseTime")
-        .value("fineTune")
-        .flag("staticPitch")
-        .flag("staticVelocity")
-        .choice("chokeCluster");
+        r.position(&P::loopStart, lastFrame).position(&P::loopEnd, lastFrame);
+    r.value(&P::gain)
+        .value(&P::pan)
+        .barValue(&P::attackTime)
+        .barValue(&P::decayTime)
+        .barValue(&P::sustainLevel)
+        .barValue(&P::releaseTime)
+        .value(&P::fineTune)
+        .flag(&P::staticPitch)
+        .flag(&P::staticVelocity)
+        .choice(&P::chokeCluster);
     return r.rows;
 }

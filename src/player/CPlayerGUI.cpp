@@ -65,6 +65,7 @@ void CPlayerGUI::loadLayout(LayoutMessages messages)
 {
     clearLayout();
     refusedLayout = false;
+    loadedText.clear();
     ImagePixelBudget budget;
     loadBackground(budget);
 
@@ -119,6 +120,7 @@ void CPlayerGUI::loadLayout(LayoutMessages messages)
 
     applyThemeColour();
     purgeImages();
+    loadedText = layoutText();
     repaint();
 }
 

@@ -7,7 +7,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
 #include <set>
+
+class DocumentEdit;
 
 class ImagePixelBudget;
 class MInstrument;
@@ -42,12 +45,17 @@ public:
     // Rebuilds everything from the instrument; reports a broken layout text in
     // a message box (unless told not to) and keeps no controls then.
     void loadLayout(LayoutMessages messages = LayoutMessages::show);
-    // Writes the panel into the instrument's layout text and theme colour;
-    // does nothing while the stored text is one the reader refused.
-    void saveLayout();
+    // The edit that stores the panel as the instrument's layout text and theme
+    // colour, for the document's edit path to perform (so that storing is a
+    // recorded step); null when both are stored already, and while the stored
+    // text is one the reader refused.
+    std::unique_ptr<DocumentEdit> layoutStoreEdit() const;
     // True when the instrument's layout text could not be read: the panel
     // shows none of it and leaves it as stored.
     bool keepsRefusedLayout() const { return refusedLayout; }
+    // True while the panel is the stored layout as it was loaded, unchanged:
+    // storing it would only write the same layout in the panel's own form.
+    bool showsLoadedLayout() const { return !loadedText.empty() && layoutText() == loadedText; }
     // The user chose to replace the refused text with the panel.
     void releaseRefusedLayout() { refusedLayout = false; }
     // The layout text of the panel as it stands.
@@ -100,4 +108,5 @@ private:
     juce::MidiKeyboardState keyboardState;
     juce::Image backgroundImage;
     bool refusedLayout = false;
+    std::string loadedText; // the panel's text just after a load
 };

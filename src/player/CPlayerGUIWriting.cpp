@@ -1,6 +1,7 @@
 // Writing the panel back as a layout text.
 #include "player/CPlayerGUI.h"
 
+#include "model/DocumentEdit.h"
 #include "model/MInstrument.h"
 #include "player/layout/LayoutNode.h"
 #include "player/layout/LayoutTextWriter.h"
@@ -112,15 +113,14 @@ std::string CPlayerGUI::layoutText() const
     return writeLayoutText(root);
 }
 
-void CPlayerGUI::saveLayout()
+std::unique_ptr<DocumentEdit> CPlayerGUI::layoutStoreEdit() const
 {
     // A text the reader refused stays as it is stored: the empty panel shown
     // in its place is not the user's layout.
     if (instrument == nullptr || refusedLayout)
-        return;
+        return nullptr;
     std::string text = layoutText();
     if (text.empty())
-        return;
-    instrument->layoutText = std::move(text);
-    instrument->params.themeColour = findColour(themeColourId).getARGB();
+        return nullptr;
+    return makeLayoutStoreEdit(*instrument, std::move(text), findColour(themeColourId).getARGB());
 }

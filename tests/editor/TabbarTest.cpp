@@ -145,3 +145,25 @@ TEST_F(TabbarTest, DeleteFromTheTabMenuAsksAndKeepsTheLastGroup)
     EXPECT_EQ(instrument().groups.size(), 1u) << "the last group stays";
     EXPECT_EQ(tabs.getNumTabs(), 1);
 }
+
+TEST_F(TabbarTest, SelectingAGroupFromTheTabMenuIsAStepUndoTakesBack)
+{
+    MGroup* second = instrument().addGroup("Second");
+    instrument().deactivateGroup(second);
+    auto& tabs = mainComponent().getTabbar();
+    tabs.rebuildTabs();
+    const bool couldUndo = edits().canUndo();
+
+    tabs.tabMenuChosen(1, CTabbar::toggleActiveItem);
+    ASSERT_TRUE(instrument().isActive(second));
+    EXPECT_EQ(second->params.active, 1);
+    ASSERT_TRUE(edits().canUndo());
+    EXPECT_FALSE(edits().isAtSavedState()) << "the stored active flag changed";
+
+    ASSERT_TRUE(edits().undo());
+    EXPECT_FALSE(instrument().isActive(second));
+    EXPECT_EQ(second->params.active, 0);
+    EXPECT_EQ(edits().canUndo(), couldUndo);
+    ASSERT_TRUE(edits().redo());
+    EXPECT_TRUE(instrument().isActive(second));
+}

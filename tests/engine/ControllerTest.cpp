@@ -1,7 +1,10 @@
 #include "engine/ConversionTables.h"
+#include "params/description/ParameterDescription.h"
 #include "support/EngineTestKit.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using namespace engine_test;
 
@@ -195,4 +198,52 @@ TEST(Controllers, ResetClearsMostControllersFromTheNextBlock)
     EXPECT_EQ(instrument->engine->controllerValues[20], 0);
     EXPECT_EQ(instrument->engine->controllerValues[7], 90);
     EXPECT_FALSE(instrument->engine->sustainPedal);
+}
+
+// Controllers change fields through the path every writer takes: the derived
+// values follow, and the editor is told of every change that has effects.
+TEST(Controllers, EveryFieldAControllerDrivesChangesThroughTheSharedPath)
+{
+    struct Case
+    {
+        int number, value;
+        const ParameterField& field;
+    };
+    const Case cases[] = {
+        { 1, 100, parameterField(&InstrumentParams::lfoDepth) },
+        { 7, 20, parameterField(&InstrumentParams::volume) },
+        { 10, 20, parameterField(&InstrumentParams::pan) },
+        { 72, 20, parameterField(&GroupParams::releaseFactor) },
+        { 73, 20, parameterField(&GroupParams::attackFactor) },
+        { 74, 20, parameterField(&InstrumentParams::filterCutoff) },
+        { 75, 20, parameterField(&GroupParams::decayFactor) },
+        { 76, 20, parameterField(&GroupParams::sustainFactor) },
+        { 91, 20, parameterField(&InstrumentParams::reverbAmount) },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.number);
+        auto instrument = sounding();
+        SampleSetup setup;
+        setup.attackMs = 50.0f;
+        MSample* sample = addSample(*instrument, *instrument->groups.front(), constant(10, 0.1f), setup);
+        instrument->takeInstrumentUpdatedFlag();
+        const void* block = c.field.block == ParameterBlock::group
+                                ? static_cast<const void*>(&instrument->groups.front()->params)
+                                : static_cast<const void*>(&instrument->params);
+        const double before = readParameter(block, c.field);
+
+        controller(*instrument, c.number, c.value);
+        apply(*instrument);
+
+        EXPECT_NE(readParameter(block, c.field), before);
+        // The editor refreshes its panels after a change with effects.
+        EXPECT_EQ(instrument->takeInstrumentUpdatedFlag(), c.field.effects != ParameterEffect::none);
+        const SampleCoefficients held = sample->coefficients;
+        const float masterGain = instrument->engine->masterGainTarget;
+        instrument->updateCoefficients(*sample);
+        instrument->engine->deriveInstrumentValues();
+        EXPECT_EQ(std::memcmp(&held, &sample->coefficients, sizeof held), 0) << "coefficients are current";
+        EXPECT_EQ(masterGain, instrument->engine->masterGainTarget);
+    }
 }

@@ -6,6 +6,7 @@
 #include "guieditor/CLabelProperties.h"
 #include "guieditor/ColourProperty.h"
 #include "model/MGroup.h"
+#include "params/description/ParameterDescription.h"
 #include "player/layout/LayoutValues.h"
 
 namespace
@@ -381,3 +382,35 @@ TEST_F(GuiEditorPropertiesTest, BackgroundRowSetsImageSizeAndFileAsOneUndoableSt
     EXPECT_EQ(panel().getBounds(), juce::Rectangle<int>(0, 0, 300, 200));
 }
 } // namespace
+
+// The parameters a knob, fader or combo box can drive are those the parameter
+// description binds to a player control, under their ids and names.
+TEST_F(GuiEditorPropertiesTest, ParameterActionsAreTheDescribedPlayerControls)
+{
+    struct Case
+    {
+        const char* menuItem;
+        std::vector<const ParameterField*> fields;
+        int others; // items that drive no field: pitch bend and the 128 controllers
+        int id;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "Custom Knob", playerKnobFields(), 1 + 128, 9, "Pitch Bend" },
+        { "Fader", playerKnobFields(), 1 + 128, 2, "Gain" },
+        { "Combo Box", playerComboFields(), 0, 100, "Group selection type" },
+    };
+    int x = 10;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.menuItem);
+        ASSERT_NE(addFromMenu(c.menuItem, { x, 10 }), nullptr);
+        x += 60;
+        auto& box = rowOf<CActionProperty>("action")->getComboBox();
+        EXPECT_EQ(box.getNumItems(), static_cast<int>(c.fields.size()) + c.others);
+        for (const auto* field : c.fields)
+            EXPECT_EQ(box.getItemText(box.indexOfItemId(field->player.id)), juce::String(field->player.name))
+                << field->name;
+        EXPECT_EQ(box.getItemText(box.indexOfItemId(c.id)), c.text);
+    }
+}

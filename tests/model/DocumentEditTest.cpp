@@ -1,7 +1,7 @@
 // Recorded edits are taken back exactly and made again exactly: parameter
 // blocks byte for byte, structure with the same objects in the same places.
 #include "model/DocumentEdit.h"
-#include "params/description/ParameterEffect.h"
+#include "params/description/ParameterDescription.h"
 #include "support/EngineTestKit.h"
 
 #include <gtest/gtest.h>
@@ -301,4 +301,85 @@ TEST_F(DocumentEditTest, NamesAndThePlayerLookSwapBack)
     EXPECT_EQ(instrument->vendor, oldVendor);
     EXPECT_EQ(PlayerLook::of(*instrument), lookBefore);
     EXPECT_EQ(makeNameEdit(NameField::groupName, nullptr, "", "x"), nullptr);
+}
+
+TEST_F(DocumentEditTest, SelectingAGroupByHandIsUndoneIntoItsPlaceInTheActiveList)
+{
+    MGroup* second = instrument->addGroup("second");
+    MGroup* third = instrument->addGroup("third");
+    instrument->activateGroup(second);
+    instrument->activateGroup(third);
+    const auto active = instrument->activeGroups;
+    ASSERT_EQ(active, (std::vector<MGroup*> { first, second, third }));
+
+    EXPECT_EQ(makeGroupActiveEdit(*instrument, *second, true), nullptr) << "already selected";
+    auto deselect = makeGroupActiveEdit(*instrument, *second, false);
+    ASSERT_NE(deselect, nullptr);
+    apply(*deselect);
+    EXPECT_EQ(instrument->activeGroups, (std::vector<MGroup*> { first, third }));
+    EXPECT_EQ(second->params.active, 0) << "the stored flag follows";
+    revert(*deselect);
+    EXPECT_EQ(instrument->activeGroups, active) << "back in the middle, not at the end";
+    EXPECT_EQ(second->params.active, 1);
+    apply(*deselect);
+    EXPECT_EQ(instrument->activeGroups, (std::vector<MGroup*> { first, third })) << "redo";
+
+    auto select = makeGroupActiveEdit(*instrument, *second, true);
+    ASSERT_NE(select, nullptr);
+    apply(*select);
+    EXPECT_EQ(instrument->activeGroups, (std::vector<MGroup*> { first, third, second }));
+    revert(*select);
+    EXPECT_FALSE(instrument->isActive(second));
+    EXPECT_EQ(second->params.active, 0);
+}
+
+TEST_F(DocumentEditTest, StoringTheLayoutSetsTextAndThemeAsOneStepAndOnlyWhenTheyDiffer)
+{
+    instrument->layoutText = "<player/>";
+    instrument->params.themeColour = 0xff000000u;
+    EXPECT_EQ(makeLayoutStoreEdit(*instrument, "<player/>", 0xff000000u), nullptr) << "stored already";
+
+    const InstrumentParams paramsBefore = instrument->params;
+    auto store = makeLayoutStoreEdit(*instrument, "<player width=\"1\"/>", 0xff204060u);
+    ASSERT_NE(store, nullptr);
+    EXPECT_NE(store->scope() & EditScope::playerLook, 0u);
+    apply(*store);
+    EXPECT_EQ(instrument->layoutText, "<player width=\"1\"/>");
+    EXPECT_EQ(instrument->params.themeColour, 0xff204060u);
+    revert(*store);
+    EXPECT_EQ(instrument->layoutText, "<player/>");
+    EXPECT_TRUE(sameBytes(instrument->params, paramsBefore));
+
+    // A theme colour alone is a change too.
+    EXPECT_NE(makeLayoutStoreEdit(*instrument, "<player/>", 0xff111111u), nullptr);
+}
+
+// The editor's block edits apply their effects through the path every writer
+// takes: after an edit, an undo and a redo the derived values are current.
+TEST_F(DocumentEditTest, BlockEditsLeaveTheDerivedValuesCurrent)
+{
+    const auto coefficientsAreCurrent = [&]
+    {
+        for (MSample* sample : samples)
+        {
+            const SampleCoefficients held = sample->coefficients;
+            instrument->updateCoefficients(*sample);
+            if (std::memcmp(&held, &sample->coefficients, sizeof held) != 0)
+                return false;
+        }
+        return true;
+    };
+    GroupParams after = first->params;
+    after.gain = -12.0f;
+    after.releaseFactor = 0.5f;
+    const float gainBefore = samples[0]->coefficients.gain;
+    auto edit = makeGroupParamsEdit(*first, first->params, after,
+                                    parameterField(&GroupParams::gain).effects |
+                                        parameterField(&GroupParams::releaseFactor).effects);
+    apply(*edit);
+    EXPECT_NE(samples[0]->coefficients.gain, gainBefore);
+    EXPECT_TRUE(coefficientsAreCurrent());
+    revert(*edit);
+    EXPECT_EQ(samples[0]->coefficients.gain, gainBefore);
+    EXPECT_TRUE(coefficientsAreCurrent());
 }

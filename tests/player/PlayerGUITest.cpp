@@ -1,6 +1,7 @@
 #include "PlayerTestSupport.h"
 
 #include "model/DefaultLayout.h"
+#include "model/DocumentEdit.h"
 #include "player/PlayerImages.h"
 #include "player/layout/LayoutTextReader.h"
 #include "player/layout/LayoutValues.h"
@@ -21,6 +22,13 @@ protected:
         instrument.layoutText = text;
         panel.loadLayout();
         return panel;
+    }
+
+    // What Save and Export do first: the panel stored through its edit.
+    void saveLayout()
+    {
+        if (auto edit = panel.layoutStoreEdit())
+            edit->apply(instrument);
     }
 
     const juce::var& property(const juce::Component& control, const char* name)
@@ -82,7 +90,7 @@ TEST_F(PlayerGUITest, DefaultLayoutBuildsTwelveControlsOnTheBuiltInBackground)
 TEST_F(PlayerGUITest, DefaultLayoutRoundTripsAndIsStableFromTheSecondWrite)
 {
     panel.loadLayout();
-    panel.saveLayout();
+    saveLayout();
     const std::string first = instrument.layoutText;
     // Built controls hold title, toggle, font and size; labels alignment; meters their image id.
     EXPECT_NE(first.find("<label x=\"173\" y=\"62\" width=\"286\" height=\"21\" 8=\"\" 3=\"0\" 2=\"1\" "
@@ -96,7 +104,7 @@ TEST_F(PlayerGUITest, DefaultLayoutRoundTripsAndIsStableFromTheSecondWrite)
 
     load(first);
     EXPECT_EQ(panel.controls.size(), 12);
-    panel.saveLayout();
+    saveLayout();
     EXPECT_EQ(instrument.layoutText, first);
 }
 
@@ -115,13 +123,13 @@ TEST_F(PlayerGUITest, EveryKindOfControlIsBuiltAndWrittenBackByteForByte)
     EXPECT_EQ(panel.meters.size(), 2);
     EXPECT_EQ(panel.images.size(), 2);
 
-    panel.saveLayout();
+    saveLayout();
     const std::string written = instrument.layoutText;
     EXPECT_NE(written.find("<player width=\"593\" height=\"242\">"), std::string::npos) << "the background's size";
     load(written);
     EXPECT_EQ(panel.controls.size(), 10);
     EXPECT_EQ(panel.images.size(), 2);
-    panel.saveLayout();
+    saveLayout();
     EXPECT_EQ(instrument.layoutText, written);
     // PNG images are written back with the very bytes they came with.
     const std::string seed = seedLayout("every-control.xml");
@@ -382,7 +390,7 @@ TEST_F(PlayerGUITest, ThemeColourSetsThePopupHighlightByBrightness)
     }
 
     panel.setColour(CPlayerGUI::themeColourId, juce::Colour(0xff204060));
-    panel.saveLayout();
+    saveLayout();
     EXPECT_EQ(instrument.params.themeColour, 0xff204060u);
     lookAndFeel.setColour(highlight, juce::Colour(0xff123456));
 }
@@ -392,7 +400,7 @@ TEST_F(PlayerGUITest, WithoutABackgroundTheRootHasNoSizeAndReadsAs600By250)
     instrument.backgroundImage = { 1, 2, 3, 4 };
     panel.loadLayout();
     EXPECT_FALSE(panel.getBackgroundImage().isValid());
-    panel.saveLayout();
+    saveLayout();
     EXPECT_NE(instrument.layoutText.find("\r\n<player>\r\n"), std::string::npos);
     panel.loadLayout();
     EXPECT_EQ(panel.getWidth(), 600);
@@ -422,6 +430,6 @@ TEST(PlayerGUIWithoutInstrument, ShowsTheBuiltInBackgroundOverLightGrey)
     EXPECT_TRUE(takeShownMessages().empty());
     EXPECT_EQ(panel.controls.size(), 0);
     EXPECT_TRUE(panel.getBackgroundImage().isValid());
-    panel.saveLayout(); // nothing to write into
+    EXPECT_EQ(panel.layoutStoreEdit(), nullptr) << "nothing to write into";
     EXPECT_EQ(panel.findColour(CPlayerGUI::themeColourId), juce::Colour(CPlayerGUI::defaultThemeColour));
 }

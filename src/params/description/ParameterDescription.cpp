@@ -1,5 +1,6 @@
 #include "params/description/ParameterDescription.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -29,6 +30,41 @@ const ParameterField& parameterField(ParameterBlock block, std::string_view name
         return *field;
     throw std::logic_error("no parameter field " + std::string(name));
 }
+
+const ParameterField& parameterFieldAt(ParameterBlock block, size_t offset)
+{
+    for (const auto& field : parameterFields())
+        if (field.block == block && field.offset == offset)
+            return field;
+    throw std::logic_error("no parameter field at offset " + std::to_string(offset));
+}
+
+namespace
+{
+const ParameterField* playerField(PlayerControl::Kind kind, int id)
+{
+    for (const auto& field : parameterFields())
+        if (field.player.kind == kind && field.player.id == id)
+            return &field;
+    return nullptr;
+}
+
+std::vector<const ParameterField*> playerFields(PlayerControl::Kind kind)
+{
+    std::vector<const ParameterField*> fields;
+    for (const auto& field : parameterFields())
+        if (field.player.kind == kind)
+            fields.push_back(&field);
+    std::sort(fields.begin(), fields.end(),
+              [](const ParameterField* a, const ParameterField* b) { return a->player.id < b->player.id; });
+    return fields;
+}
+} // namespace
+
+const ParameterField* playerKnobField(int id) { return playerField(PlayerControl::Kind::knob, id); }
+const ParameterField* playerComboField(int id) { return playerField(PlayerControl::Kind::combo, id); }
+std::vector<const ParameterField*> playerKnobFields() { return playerFields(PlayerControl::Kind::knob); }
+std::vector<const ParameterField*> playerComboFields() { return playerFields(PlayerControl::Kind::combo); }
 
 size_t parameterBlockSize(ParameterBlock block)
 {

@@ -10,8 +10,9 @@
 
 // Every field of the three parameter blocks, described once: where it lives,
 // how it is named in reports and scripts, how the panel shows it, its range
-// and default, and what a change needs (ParameterEffect bits). The panels, the
-// command-line tool, the defaults of new objects and the tests read it.
+// and default, what a change needs (ParameterEffect bits) and how the
+// player's controls drive it. The panels, the command-line tool, the player,
+// the defaults of new objects and the tests read it.
 
 enum class ParameterBlock
 {
@@ -28,6 +29,43 @@ enum class ParameterType
     float32, // a real number
     uint32,  // an unsigned word (a colour)
     uint64   // a frame position
+};
+
+// How a player knob or fader maps its position (0 .. 1) onto its field.
+enum class PlayerCurve
+{
+    linear,  // low + (high - low) * position
+    squared, // low + (high - low) * position^2: finer at the low end
+    decibels // linear from low, with position 0 as the field's minimum (silence)
+};
+
+// One item of a player combo box: its label and the stored value it stands for.
+struct PlayerChoice
+{
+    std::string label;
+    int value;
+};
+
+// The player control a field is bound to, if any: a knob or fader, or a combo
+// box, under its id in the layout (group fields from 100 on).
+struct PlayerControl
+{
+    enum class Kind
+    {
+        none,
+        knob,
+        combo
+    };
+    Kind kind = Kind::none;
+    int id = 0;
+    const char* name = ""; // in the layout editor's list of parameters
+    // Knobs: the curve and the span a position covers (the field's range
+    // unless the player shows less of it).
+    PlayerCurve curve = PlayerCurve::linear;
+    double low = 0.0;
+    double high = 0.0;
+    // Combo boxes: the items in the player's order (item ids 1, 2, ...).
+    std::vector<PlayerChoice> choices;
 };
 
 struct ParameterField
@@ -57,6 +95,7 @@ struct ParameterField
     // The unit of a value shown without a suffix (glide time in ms); empty:
     // the suffix says it.
     const char* unit = "";
+    PlayerControl player;
 
     bool isInteger() const { return type != ParameterType::float32; }
 };
@@ -70,6 +109,32 @@ const ParameterField* findParameterField(ParameterBlock block, std::string_view 
 // The field of one block by name; throws std::logic_error when there is none
 // (for code that names fields it knows to exist).
 const ParameterField& parameterField(ParameterBlock block, std::string_view name);
+
+// The field of a block's member, so that a misspelt member fails to compile.
+template <typename Block> constexpr ParameterBlock parameterBlockOf();
+template <> constexpr ParameterBlock parameterBlockOf<InstrumentParams>() { return ParameterBlock::instrument; }
+template <> constexpr ParameterBlock parameterBlockOf<GroupParams>() { return ParameterBlock::group; }
+template <> constexpr ParameterBlock parameterBlockOf<SampleParams>() { return ParameterBlock::sample; }
+// The field that starts at offset of a block; throws std::logic_error when
+// none does.
+const ParameterField& parameterFieldAt(ParameterBlock block, size_t offset);
+template <typename Block, typename T> const ParameterField& parameterField(T Block::*member)
+{
+    // A zeroed block to measure the member's offset in (constant-initialised:
+    // no guard, no allocation, so the audio thread may look fields up).
+    static const Block probe {};
+    const auto offset = static_cast<size_t>(reinterpret_cast<const char*>(&(probe.*member)) -
+                                            reinterpret_cast<const char*>(&probe));
+    return parameterFieldAt(parameterBlockOf<Block>(), offset);
+}
+
+// The field a player knob or fader id drives, or a combo id chooses; null for
+// ids that drive no field.
+const ParameterField* playerKnobField(int id);
+const ParameterField* playerComboField(int id);
+// Every field a player control can drive, in order of id.
+std::vector<const ParameterField*> playerKnobFields();
+std::vector<const ParameterField*> playerComboFields();
 
 // Two fields edited as one range (one panel row): a low end and a high end
 // that a consistent block keeps in order (low <= high).

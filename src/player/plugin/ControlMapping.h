@@ -8,8 +8,9 @@ class MGroup;
 
 // How the player's knobs, faders and combo boxes drive the instrument. A knob
 // or fader holds a normalised position from 0 to 1; each parameter id of the
-// layout maps it onto its field's range (see the README for the table). A
-// combo item id stands for a stored choice value.
+// layout maps it onto its field as the field's description says (its player
+// control: id, span and curve). A combo item id stands for a stored choice
+// value, in the order the description lists the player's items.
 namespace ControlMapping
 {
 // Group-level ids (100 and up, below the MIDI controllers) address groups.
@@ -23,8 +24,8 @@ std::optional<float> knobValue(int actionId, float position);
 // The position that shows a field value (the inverse of knobValue).
 std::optional<float> knobPosition(int actionId, float value);
 // Writes the position into the instrument (instrument ids) or into each
-// target group (group ids), recomputing what the engine derives from it, or
-// queues the MIDI message of pitch bend and controllers. False for unknown ids.
+// target group (group ids) through changeParameter, or queues the MIDI
+// message of pitch bend and controllers. False for unknown ids.
 bool applyKnob(MInstrument& instrument, int actionId, float position, const std::vector<MGroup*>& targets);
 // The position that shows the instrument's current value (of the first
 // target for group ids); nothing for ids without a stored value.

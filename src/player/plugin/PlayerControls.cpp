@@ -1,6 +1,8 @@
 #include "player/plugin/PlayerControls.h"
 
+#include "model/ParameterChange.h"
 #include "player/layout/LayoutValues.h"
+#include "player/layout/PlayerActionIds.h"
 #include "player/plugin/ControlMapping.h"
 #include "player/plugin/PlayerEdits.h"
 #include "player/plugin/PlayerProcessor.h"
@@ -13,16 +15,8 @@ const juce::Identifier actionProperty(layoutPropertyName(LayoutProperty::Action)
 const juce::Identifier targetsProperty(layoutPropertyName(LayoutProperty::TargetGroups));
 const juce::Identifier noteProperty(layoutPropertyName(LayoutProperty::Note));
 
-namespace ButtonAction
-{
-constexpr int instrumentList = 1, groupList = 2, loadFromFile = 3, previousInstrument = 4, nextInstrument = 5,
-              previousGroup = 6, nextGroup = 7, panic = 9, triggerNote = 10, toggleReleaseTrigger = 100,
-              toggleDisabled = 101, toggleSelection = 102;
-}
-namespace LabelAction
-{
-constexpr int instrumentList = 1, groupList = 2, selectedGroups = 3;
-}
+namespace ButtonAction = PlayerActionIds::Button;
+namespace LabelAction = PlayerActionIds::Label;
 constexpr int meterAllLeft = 33, meterAllRight = 34;
 constexpr int noteVelocity = 100;
 
@@ -85,7 +79,7 @@ void PlayerControls::showValues()
         if (const auto position = ControlMapping::currentKnobPosition(instrument, action,
                                                                       targets.empty() ? nullptr : targets.front()))
             knob->setValue(*position, juce::dontSendNotification);
-        else if (action == 9)
+        else if (action == PlayerActionIds::pitchBendId)
             knob->setValue(0.5, juce::dontSendNotification); // pitch bend rests in the middle
     }
     for (auto* fader : panel.faders)
@@ -193,11 +187,11 @@ void PlayerControls::toggleGroups(const juce::Component& control, int action)
     for (auto* group : targetsOf(control))
     {
         if (action == ButtonAction::toggleReleaseTrigger)
-            PlayerEdits::changeGroup(instrument, *group,
-                                     [](GroupParams& params) { params.releaseTrigger = params.releaseTrigger != 0 ? 0 : 1; });
+            changeParameter(instrument, *group, parameterField(&GroupParams::releaseTrigger),
+                            group->params.releaseTrigger != 0 ? 0 : 1);
         else if (action == ButtonAction::toggleDisabled)
-            PlayerEdits::changeGroup(instrument, *group,
-                                     [](GroupParams& params) { params.disabled = params.disabled != 0 ? 0 : 1; });
+            changeParameter(instrument, *group, parameterField(&GroupParams::disabled),
+                            group->params.disabled != 0 ? 0 : 1);
         else if (instrument.isActive(group))
             instrument.deactivateGroup(group);
         else

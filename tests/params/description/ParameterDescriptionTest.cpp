@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -189,4 +191,84 @@ TEST(ParameterDescription, RangesPairLowAndHighEndsOfOneBlockUnderOneLabel)
         EXPECT_EQ(range.low->type, ParameterType::int32);
         EXPECT_EQ(range.low->effects, range.high->effects);
     }
+}
+
+TEST(ParameterDescription, MembersFindTheFieldsTheirNamesFind)
+{
+    struct Case
+    {
+        const ParameterField& byMember;
+        ParameterBlock block;
+        const char* name;
+    };
+    const Case cases[] = {
+        { parameterField(&InstrumentParams::activeBufferSize), ParameterBlock::instrument, "activeBufferSize" },
+        { parameterField(&InstrumentParams::volume), ParameterBlock::instrument, "volume" },
+        { parameterField(&InstrumentParams::outputLimiting), ParameterBlock::instrument, "outputLimiting" },
+        { parameterField(&GroupParams::selectionMode), ParameterBlock::group, "selectionMode" },
+        { parameterField(&GroupParams::pan), ParameterBlock::group, "pan" },
+        { parameterField(&GroupParams::active), ParameterBlock::group, "active" },
+        { parameterField(&SampleParams::rootKey), ParameterBlock::sample, "rootKey" },
+        { parameterField(&SampleParams::loopEnd), ParameterBlock::sample, "loopEnd" },
+        { parameterField(&SampleParams::chokeCluster), ParameterBlock::sample, "chokeCluster" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(&c.byMember, &parameterField(c.block, c.name)) << c.name;
+    for (const auto& field : parameterFields())
+        EXPECT_EQ(&parameterFieldAt(field.block, field.offset), &field) << nameOf(field);
+    EXPECT_THROW(parameterFieldAt(ParameterBlock::instrument, offsetof(InstrumentParams, reserved)), std::logic_error);
+}
+
+TEST(ParameterDescription, PlayerControlsDriveFieldsOfTheirIdsBlockWithinTheirRange)
+{
+    const auto knobs = playerKnobFields();
+    const auto combos = playerComboFields();
+    ASSERT_FALSE(knobs.empty());
+    ASSERT_FALSE(combos.empty());
+    for (const auto* list : { &knobs, &combos })
+        for (size_t i = 0; i < list->size(); ++i)
+        {
+            const ParameterField& f = *(*list)[i];
+            SCOPED_TRACE(nameOf(f));
+            // Ids from 100 address groups; the sample block has no player control.
+            EXPECT_EQ(f.player.id >= 100, f.block == ParameterBlock::group);
+            EXPECT_NE(f.block, ParameterBlock::sample);
+            EXPECT_GT(f.player.id, 0);
+            EXPECT_STRNE(f.player.name, "");
+            if (i > 0)
+            {
+                EXPECT_LT((*list)[i - 1]->player.id, f.player.id) << "ids are unique and listed in order";
+            }
+        }
+    for (const auto* f : knobs)
+    {
+        SCOPED_TRACE(nameOf(*f));
+        EXPECT_EQ(playerKnobField(f->player.id), f);
+        EXPECT_TRUE(f->type == ParameterType::float32 || f->type == ParameterType::int32);
+        // A knob spans part or all of the field's range, never beyond it.
+        EXPECT_GE(f->player.low, f->minimum);
+        EXPECT_LE(f->player.high, f->maximum);
+        EXPECT_LT(f->player.low, f->player.high);
+        EXPECT_TRUE(f->player.choices.empty());
+    }
+    for (const auto* f : combos)
+    {
+        SCOPED_TRACE(nameOf(*f));
+        EXPECT_EQ(playerComboField(f->player.id), f);
+        EXPECT_EQ(f->type, ParameterType::choice);
+        // Every stored choice has exactly one item.
+        std::vector<int> values;
+        for (const auto& choice : f->player.choices)
+        {
+            EXPECT_FALSE(choice.label.empty());
+            values.push_back(choice.value);
+        }
+        std::sort(values.begin(), values.end());
+        std::vector<int> every(f->choices.size());
+        for (size_t v = 0; v < every.size(); ++v)
+            every[v] = static_cast<int>(v);
+        EXPECT_EQ(values, every);
+    }
+    EXPECT_EQ(playerKnobField(0), nullptr);
+    EXPECT_EQ(playerComboField(99), nullptr);
 }

@@ -1,4 +1,5 @@
 #include "model/MInstrument.h"
+#include "params/description/ParameterDescription.h"
 #include "player/plugin/ControlMapping.h"
 
 #include <gtest/gtest.h>
@@ -110,4 +111,33 @@ TEST(ControlMapping, ComboItemsStandForStoredChoices)
     EXPECT_EQ(group->params.overlapMode, 2);
     EXPECT_EQ(currentChoiceItem(instrument, 101, group), 3);
     EXPECT_EQ(currentChoiceItem(instrument, 7, nullptr), 2);
+}
+
+// The panel's controls change fields through the path every writer takes: the
+// fields' effects follow at once, as the editor's edits have them.
+TEST(ControlMapping, ControlsApplyTheirFieldsEffects)
+{
+    MInstrument instrument;
+    instrument.newInstrument();
+    auto* group = instrument.groups.front().get();
+    auto sample = std::make_unique<MSample>(&instrument);
+    sample->params.keyLow = 0;
+    sample->params.keyHigh = 127;
+    sample->params.velocityLow = 0;
+    sample->params.velocityHigh = 127;
+    MSample* raw = sample.get();
+    instrument.addSample(group, std::move(sample));
+    const float gainBefore = raw->coefficients.gain;
+
+    ASSERT_TRUE(applyKnob(instrument, 100, 0.0f, { group })); // group gain at the bottom: silence
+    EXPECT_NE(raw->coefficients.gain, gainBefore) << "the sample's coefficients follow the group";
+    EXPECT_EQ(raw->coefficients.gain, 0.0f);
+
+    const uint64_t rebuilds = group->cellTable.rebuildCount();
+    ASSERT_TRUE(applyChoice(instrument, 101, 2, { group })); // overlap mode
+    EXPECT_GT(group->cellTable.rebuildCount(), rebuilds) << "the cells follow the overlap mode";
+
+    // The knob's position 0 is the field's own minimum, however far the knob spans.
+    ASSERT_TRUE(applyKnob(instrument, 2, 0.0f, {}));
+    EXPECT_EQ(instrument.params.volume, static_cast<float>(parameterField(&InstrumentParams::volume).minimum));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/MDSVoice.h"
-#include "engine/MemoryFrameReader.h"
+#include "engine/Interpolation.h"
 
 #include <cstdint>
 
@@ -13,17 +13,16 @@
 // first two frames of the next buffer.
 template <typename T, int Channels> struct StreamFrameReader
 {
+    using Sample = T;
+    static constexpr int channels = Channels;
+
     MDSVoice* voice = nullptr;
     int64_t n = 0; // stream buffer length
 
-    using Memory = MemoryFrameReader<T, Channels>;
-
-    void loopWrapped(int64_t wraps) const { voice->cursor.offset += wraps * voice->cursor.loopLength; }
-
     static void take(const T* data, int64_t index, float& left, float& right)
     {
-        left = Memory::value(data[index * Channels]);
-        right = Channels == 2 ? Memory::value(data[index * Channels + 1]) : left;
+        left = sampleValue(data[index * Channels]);
+        right = Channels == 2 ? sampleValue(data[index * Channels + 1]) : left;
     }
 
     // Frame q of the current slot, q from -1 (the frame before) to n + 1
@@ -60,7 +59,8 @@ template <typename T, int Channels> struct StreamFrameReader
         }
     }
 
-    // The current slot's frames that have their neighbours in the slot: the
+    // The current slot's frames that have their neighbours in the slot (the
+    // frames the block kernels read): the
     // buffer's frame q is stream frame slotBegin + q, which a play position
     // reaches at trunc(position) = slotBegin - offset + q. Empty while the
     // slot's buffer is not filled.
@@ -73,6 +73,8 @@ template <typename T, int Channels> struct StreamFrameReader
         return { static_cast<const T*>(c.current), base + 1, base + c.currentFrames - 3 };
     }
 
+    // One frame at a play position, whatever its neighbours: moves to the
+    // next slot when the position has left the current one.
     template <int Quality> void read(double position, float& left, float& right) const
     {
         const MDSVoice::Cursor& c = voice->cursor;
@@ -94,7 +96,8 @@ template <typename T, int Channels> struct StreamFrameReader
         const auto x = static_cast<float>(position - whole);
         if (j >= 1 && j + 2 < c.currentFrames)
         {
-            Memory::template readFour<Quality>(static_cast<const T*>(c.current) + (j - 1) * Channels, x, left, right);
+            interpolateFour<Quality, T, Channels>(static_cast<const T*>(c.current) + (j - 1) * Channels, x, left,
+                                                  right);
             return;
         }
         interpolateFrames<Quality, Channels>(

@@ -3,9 +3,15 @@
 #include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC 12 warns inside its own AVX-512 headers (their undefined-register
+// placeholders) wherever they are inlined.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 #define VORLA_HAVE_AVX2_KERNELS 1
 #define VORLA_AVX2 __attribute__((target("avx2")))
+#define VORLA_AVX512 __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,avx2")))
 #endif
 
 // Every function here is compiled without floating-point contraction
@@ -23,8 +29,15 @@ const bool kAvx2 = []
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
 }();
+const bool kAvx512 = []
+{
+    __builtin_cpu_init();
+    return kAvx2 && __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0 &&
+           __builtin_cpu_supports("avx512dq") != 0 && __builtin_cpu_supports("avx512vl") != 0;
+}();
 #else
 constexpr bool kAvx2 = false;
+constexpr bool kAvx512 = false;
 #endif
 
 // The gain stage for one level and gain kind: Levels (per frame or one),
@@ -158,6 +171,23 @@ VORLA_AVX2 void mixPairAvx2(float* outLeft, float* outRight, const float* left, 
 bool avx2Available()
 {
     return kAvx2;
+}
+
+bool avx512Available()
+{
+    return kAvx512;
+}
+
+void stepPositions(double* out, double p, double d, int count)
+{
+#if defined(VORLA_HAVE_AVX2_KERNELS)
+    if (kAvx2)
+    {
+        avx2::stepPositions(out, p, d, count);
+        return;
+    }
+#endif
+    portable::stepPositions(out, p, d, count);
 }
 
 void applyLevelAndGain(float* left, float* right, bool mono, int n, const float* levels, float level,
@@ -314,13 +344,24 @@ struct Reads
     __m256d whole;
 };
 
-VORLA_AVX2 inline Reads readsOf(const double* positions, __m256d base, int32_t* rel)
+// Four 32-bit indexes of a register, two at a time.
+VORLA_AVX2 inline void indexesOf(__m128i v, int64_t* out)
+{
+    const auto low = static_cast<uint64_t>(_mm_cvtsi128_si64(v));
+    const auto high = static_cast<uint64_t>(_mm_extract_epi64(v, 1));
+    out[0] = static_cast<uint32_t>(low);
+    out[1] = static_cast<int64_t>(low >> 32);
+    out[2] = static_cast<uint32_t>(high);
+    out[3] = static_cast<int64_t>(high >> 32);
+}
+
+VORLA_AVX2 inline Reads readsOf(const double* positions, __m256d base, int64_t* rel)
 {
     const __m256d p = _mm256_loadu_pd(positions);
     const __m256d w = _mm256_round_pd(p, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
     // p - base is exact (base is a whole frame at or below p), and so is
     // its truncation, trunc(p) - base.
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(rel), _mm256_cvttpd_epi32(_mm256_sub_pd(p, base)));
+    indexesOf(_mm256_cvttpd_epi32(_mm256_sub_pd(p, base)), rel);
     return { _mm256_cvtpd_ps(_mm256_sub_pd(p, w)), _mm256_cmp_pd(p, w, _CMP_EQ_OQ) };
 }
 
@@ -335,7 +376,7 @@ VORLA_AVX2 void stereo(const T* origin, int64_t base, const double* positions, i
     int k = 0;
     for (; k + 4 <= n; k += 4)
     {
-        alignas(16) int32_t rel[4];
+        int64_t rel[4];
         const Reads r = readsOf(positions + k, baseLanes, rel);
         const T* const at[4] = { origin + rel[0] * 2, origin + rel[1] * 2, origin + rel[2] * 2, origin + rel[3] * 2 };
         const Four f = gatherStereo(at);
@@ -358,7 +399,7 @@ VORLA_AVX2 void mono(const T* origin, int64_t base, const double* positions, int
     int k = 0;
     for (; k + 8 <= n; k += 8)
     {
-        alignas(16) int32_t rel[8];
+        int64_t rel[8];
         const Reads a = readsOf(positions + k, baseLanes, rel);
         const Reads b = readsOf(positions + k + 4, baseLanes, rel + 4);
         const T* const at[8] = { origin + rel[0], origin + rel[1], origin + rel[2], origin + rel[3],
@@ -387,13 +428,173 @@ void interpolate(const T* origin, int64_t base, const double* positions, int n, 
     else
         mono<Quality, T>(origin, base, positions, n, left);
 }
+
+VORLA_AVX2 void stepPositions(double* out, double p, double d, int count)
+{
+    // Every p + j d of the stretch is exact, and so is each as the one eight
+    // frames before plus 8 d (two chains of additions, so that they overlap).
+    const __m256d steps = _mm256_mul_pd(_mm256_setr_pd(0.0, 1.0, 2.0, 3.0), _mm256_set1_pd(d));
+    __m256d low = _mm256_add_pd(_mm256_set1_pd(p), steps);
+    __m256d high = _mm256_add_pd(_mm256_set1_pd(p + 4.0 * d), steps);
+    const __m256d eight = _mm256_set1_pd(8.0 * d);
+    int j = 0;
+    for (; j + 8 <= count; j += 8)
+    {
+        _mm256_storeu_pd(out + j, low);
+        _mm256_storeu_pd(out + j + 4, high);
+        low = _mm256_add_pd(low, eight);
+        high = _mm256_add_pd(high, eight);
+    }
+    portable::stepPositions(out + j, p + j * d, d, count - j);
+}
 } // namespace avx2
+
+namespace avx512
+{
+namespace
+{
+template <int Quality>
+VORLA_AVX512 inline __m512 lanes(__m512 x, __m512 ym1, __m512 y0, __m512 y1, __m512 y2)
+{
+    if constexpr (Quality == 0)
+    {
+        (void)ym1;
+        (void)y2;
+        return _mm512_add_ps(y0, _mm512_mul_ps(_mm512_sub_ps(y1, y0), x));
+    }
+    else if constexpr (Quality == 1)
+    {
+        const __m512 half = _mm512_set1_ps(0.5f);
+        const __m512 c1 = _mm512_mul_ps(_mm512_sub_ps(y1, ym1), half); // halving is exact
+        const __m512 c2 = _mm512_sub_ps(_mm512_add_ps(_mm512_sub_ps(ym1, _mm512_mul_ps(_mm512_set1_ps(2.5f), y0)),
+                                                      _mm512_mul_ps(_mm512_set1_ps(2.0f), y1)),
+                                        _mm512_mul_ps(half, y2));
+        const __m512 c3 = _mm512_add_ps(_mm512_mul_ps(half, _mm512_sub_ps(y2, ym1)),
+                                        _mm512_mul_ps(_mm512_set1_ps(1.5f), _mm512_sub_ps(y0, y1)));
+        return _mm512_add_ps(
+            _mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(c3, x), c2), x), c1), x), y0);
+    }
+    else
+    {
+        const __m512 z = _mm512_sub_ps(x, _mm512_set1_ps(0.5f));
+        const __m512 even1 = _mm512_add_ps(y1, y0), odd1 = _mm512_sub_ps(y1, y0);
+        const __m512 even2 = _mm512_add_ps(y2, ym1), odd2 = _mm512_sub_ps(y2, ym1);
+        const __m512 c0 = _mm512_add_ps(_mm512_mul_ps(even1, _mm512_set1_ps(0.45868972f)),
+                                        _mm512_mul_ps(even2, _mm512_set1_ps(0.04131402f)));
+        const __m512 c1 = _mm512_add_ps(_mm512_mul_ps(odd1, _mm512_set1_ps(0.48068026f)),
+                                        _mm512_mul_ps(odd2, _mm512_set1_ps(0.17577925f)));
+        const __m512 c2 = _mm512_add_ps(_mm512_mul_ps(even1, _mm512_set1_ps(-0.246185f)),
+                                        _mm512_mul_ps(even2, _mm512_set1_ps(0.24614027f)));
+        const __m512 c3 = _mm512_add_ps(_mm512_mul_ps(odd1, _mm512_set1_ps(-0.36030924f)),
+                                        _mm512_mul_ps(odd2, _mm512_set1_ps(0.10174986f)));
+        return _mm512_add_ps(
+            _mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(c3, z), c2), z), c1), z), c0);
+    }
+}
+
+struct Four
+{
+    __m512 ym1, y0, y1, y2;
+};
+
+VORLA_AVX512 inline __m512 widen(__m256i v)
+{
+    return _mm512_cvtepi32_ps(_mm512_cvtepi16_epi32(v));
+}
+
+VORLA_AVX512 inline __m256i pairOf(const int16_t* a, const int16_t* b)
+{
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a))),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), 1);
+}
+
+// The four neighbours of eight stereo frames, lanes (f0 L, f0 R, ..., f7 L,
+// f7 R); at[k] points at frame k's first neighbour.
+VORLA_AVX512 inline Four gatherStereo(const int16_t* const at[8])
+{
+    // Each 128-bit half holds one frame's neighbours as four (left, right)
+    // words: frames 0-3 in the low halves, 4-7 in the high ones.
+    const __m256i a = pairOf(at[0], at[4]), b = pairOf(at[1], at[5]), c = pairOf(at[2], at[6]),
+                  d = pairOf(at[3], at[7]);
+    const __m256i t0 = _mm256_unpacklo_epi32(a, b), t1 = _mm256_unpacklo_epi32(c, d);
+    const __m256i t2 = _mm256_unpackhi_epi32(a, b), t3 = _mm256_unpackhi_epi32(c, d);
+    return { widen(_mm256_unpacklo_epi64(t0, t1)), widen(_mm256_unpackhi_epi64(t0, t1)),
+             widen(_mm256_unpacklo_epi64(t2, t3)), widen(_mm256_unpackhi_epi64(t2, t3)) };
+}
+
+VORLA_AVX512 inline __m512d pairOf(const float* a, const float* b)
+{
+    return _mm512_castps_pd(
+        _mm512_insertf32x8(_mm512_castps256_ps512(_mm256_loadu_ps(a)), _mm256_loadu_ps(b), 1));
+}
+
+VORLA_AVX512 inline Four gatherStereo(const float* const at[8])
+{
+    // Each 256-bit half holds one frame's neighbours as four (left, right)
+    // pairs, seen as doubles.
+    const __m512d a = pairOf(at[0], at[2]), b = pairOf(at[1], at[3]), c = pairOf(at[4], at[6]),
+                  d = pairOf(at[5], at[7]);
+    const __m512d t0 = _mm512_unpacklo_pd(a, b), t1 = _mm512_unpacklo_pd(c, d); // y-1 and y1 pairs
+    const __m512d t2 = _mm512_unpackhi_pd(a, b), t3 = _mm512_unpackhi_pd(c, d); // y0 and y2 pairs
+    return { _mm512_castpd_ps(_mm512_shuffle_f64x2(t0, t1, 0x88)), _mm512_castpd_ps(_mm512_shuffle_f64x2(t2, t3, 0x88)),
+             _mm512_castpd_ps(_mm512_shuffle_f64x2(t0, t1, 0xDD)),
+             _mm512_castpd_ps(_mm512_shuffle_f64x2(t2, t3, 0xDD)) };
+}
+
+template <int Quality, typename T>
+VORLA_AVX512 void stereo(const T* origin, int64_t base, const double* positions, int n, float* left, float* right)
+{
+    const __m512d baseLanes = _mm512_set1_pd(static_cast<double>(base));
+    const __m512i duplicate = _mm512_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
+    const __m512i split = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15);
+    int k = 0;
+    for (; k + 8 <= n; k += 8)
+    {
+        const __m512d p = _mm512_loadu_pd(positions + k);
+        const __m512d w = _mm512_roundscale_pd(p, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        // p - base is exact (base is a whole frame at or below p), and so is
+        // its truncation, trunc(p) - base.
+        const __m256i rel = _mm512_cvttpd_epi32(_mm512_sub_pd(p, baseLanes));
+        int64_t at[8];
+        avx2::indexesOf(_mm256_castsi256_si128(rel), at);
+        avx2::indexesOf(_mm256_extracti128_si256(rel, 1), at + 4);
+        const T* const frames[8] = { origin + at[0] * 2, origin + at[1] * 2, origin + at[2] * 2, origin + at[3] * 2,
+                                     origin + at[4] * 2, origin + at[5] * 2, origin + at[6] * 2, origin + at[7] * 2 };
+        const Four f = gatherStereo(frames);
+        const __m512 x = _mm512_permutexvar_ps(duplicate, _mm512_castps256_ps512(_mm512_cvtpd_ps(_mm512_sub_pd(p, w))));
+        // A frame on a whole position reads that frame: both lanes of it.
+        const __mmask16 whole = _mm512_movepi32_mask(_mm512_movm_epi64(_mm512_cmp_pd_mask(p, w, _CMP_EQ_OQ)));
+        __m512 v = _mm512_mask_blend_ps(whole, lanes<Quality>(x, f.ym1, f.y0, f.y1, f.y2), f.y0);
+        if constexpr (std::is_same_v<T, int16_t>)
+            v = _mm512_mul_ps(v, _mm512_set1_ps(1.0f / 32768.0f));
+        v = _mm512_permutexvar_ps(split, v); // lefts, then rights
+        _mm256_storeu_ps(left + k, _mm512_castps512_ps256(v));
+        _mm256_storeu_ps(right + k, _mm512_extractf32x8_ps(v, 1));
+    }
+    avx2::interpolate<Quality, T, 2>(origin, base, positions + k, n - k, left + k, right + k);
+}
+} // namespace
+
+template <int Quality, typename T, int Channels>
+void interpolate(const T* origin, int64_t base, const double* positions, int n, float* left, float* right)
+{
+    if constexpr (Channels == 2)
+        stereo<Quality, T>(origin, base, positions, n, left, right);
+    else
+        avx2::interpolate<Quality, T, Channels>(origin, base, positions, n, left, right);
+}
+} // namespace avx512
 #endif
 
 template <int Quality, typename T, int Channels>
 void interpolate(const T* origin, int64_t base, const double* positions, int n, float* left, float* right)
 {
 #if defined(VORLA_HAVE_AVX2_KERNELS)
+    if (kAvx512)
+    {
+        avx512::interpolate<Quality, T, Channels>(origin, base, positions, n, left, right);
+        return;
+    }
     if (kAvx2)
     {
         avx2::interpolate<Quality, T, Channels>(origin, base, positions, n, left, right);
@@ -408,7 +609,8 @@ void interpolate(const T* origin, int64_t base, const double* positions, int n, 
 #if defined(VORLA_HAVE_AVX2_KERNELS)
 #define VORLA_INSTANTIATE_ALL(Q, T, C)                                                                                \
     VORLA_INSTANTIATE(Q, T, C)                                                                                        \
-    template void avx2::interpolate<Q, T, C>(const T*, int64_t, const double*, int, float*, float*);
+    template void avx2::interpolate<Q, T, C>(const T*, int64_t, const double*, int, float*, float*);                  \
+    template void avx512::interpolate<Q, T, C>(const T*, int64_t, const double*, int, float*, float*);
 #else
 #define VORLA_INSTANTIATE_ALL(Q, T, C) VORLA_INSTANTIATE(Q, T, C)
 #endif

@@ -19,8 +19,13 @@ namespace block_kernels
 template <int Quality, typename T, int Channels>
 void interpolate(const T* origin, int64_t base, const double* positions, int n, float* left, float* right);
 
-// Whether this processor runs the AVX2 variants.
+// Stretch positions: out[j] = p + j d for j < count, where every such value
+// is exact (see voice_detail::exactStretch).
+void stepPositions(double* out, double p, double d, int count);
+
+// Whether this processor runs the AVX2 and the AVX-512 variants.
 bool avx2Available();
+bool avx512Available();
 
 namespace portable
 {
@@ -48,6 +53,12 @@ void interpolate(const T* origin, int64_t base, const double* positions, int n, 
             right[k] = r;
     }
 }
+
+inline void stepPositions(double* out, double p, double d, int count)
+{
+    for (int j = 0; j < count; ++j)
+        out[j] = p + j * d;
+}
 } // namespace portable
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -56,7 +67,14 @@ namespace avx2
 // Only where avx2Available().
 template <int Quality, typename T, int Channels>
 void interpolate(const T* origin, int64_t base, const double* positions, int n, float* left, float* right);
+void stepPositions(double* out, double p, double d, int count);
 } // namespace avx2
+namespace avx512
+{
+// Only where avx512Available() (stereo eight frames at a time; mono as avx2).
+template <int Quality, typename T, int Channels>
+void interpolate(const T* origin, int64_t base, const double* positions, int n, float* left, float* right);
+} // namespace avx512
 #endif
 
 // Gain stage: left[k] := float(left[k] x level) x gain, per channel, with the

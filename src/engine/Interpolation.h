@@ -53,6 +53,17 @@ template <typename T> inline float sampleValue(T raw)
         return raw;
 }
 
+// Asks the processor to fetch count values from p on into its caches.
+template <typename T> inline void prefetchValues(const T* p, int64_t count)
+{
+    const auto* bytes = reinterpret_cast<const char*>(p);
+    const int64_t size = count * static_cast<int64_t>(sizeof(T));
+    for (int64_t at = 0; at < size; at += 64)
+        __builtin_prefetch(bytes + at);
+    if (size > 0)
+        __builtin_prefetch(bytes + size - 1);
+}
+
 // Interpolates at fraction x between the four frames from p on (frame i - 1
 // to i + 2, Channels values each, one after another).
 template <int Quality, typename T, int Channels> inline void interpolateFour(const T* p, float x, float& left, float& right)

@@ -2,6 +2,7 @@
 
 #include "engine/Interpolation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -86,6 +87,15 @@ template <typename T, int Channels> struct MemoryFrameReader
                     l = r = 0.0f;
             },
             left, right);
+    }
+
+    // Asks the processor to fetch frames first to first + count into its
+    // caches: the frames the next block will read.
+    void prefetch(int64_t first, int64_t count) const
+    {
+        const int64_t from = std::clamp<int64_t>(first - 1, 0, lastFrame);
+        const int64_t to = std::clamp<int64_t>(first + count + 2, 0, lastFrame);
+        prefetchValues(data + from * Channels, (to - from + 1) * Channels);
     }
 
     // The frames the block kernels may read: every frame but the first and

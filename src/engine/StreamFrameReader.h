@@ -3,6 +3,7 @@
 #include "engine/MDSVoice.h"
 #include "engine/Interpolation.h"
 
+#include <algorithm>
 #include <cstdint>
 
 // Reads a streaming voice's frames for the voice's inner loop. The stream
@@ -75,6 +76,19 @@ template <typename T, int Channels> struct StreamFrameReader
 
     // One frame at a play position, whatever its neighbours: moves to the
     // next slot when the position has left the current one.
+    // Asks the processor to fetch the frames the next block will read, as
+    // far as the current buffer holds them.
+    void prefetch(int64_t first, int64_t count) const
+    {
+        const MDSVoice::Cursor& c = voice->cursor;
+        if (c.current == nullptr || c.currentFrames <= 0)
+            return;
+        const int64_t begin = c.slotBegin - c.offset; // play index of the buffer's frame 0
+        const int64_t from = std::clamp<int64_t>(first - 1 - begin, 0, c.currentFrames - 1);
+        const int64_t to = std::clamp<int64_t>(first + count + 2 - begin, 0, c.currentFrames - 1);
+        prefetchValues(static_cast<const T*>(c.current) + from * Channels, (to - from + 1) * Channels);
+    }
+
     template <int Quality> void read(double position, float& left, float& right) const
     {
         const MDSVoice::Cursor& c = voice->cursor;

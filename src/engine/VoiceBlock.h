@@ -96,8 +96,8 @@ inline int exactStretch(double p, double s, double next, double limit, int maxFr
     int c = room < static_cast<double>(maxFrames) ? static_cast<int>(room) : maxFrames;
     while (c > 0 && !(p + c * d < limit && p + c * d <= top - spacing))
         --c;
-    for (int j = 0; j < c; ++j)
-        out[j] = p + j * d;
+    if (c > 0)
+        block_kernels::stepPositions(out, p, d, c);
     return c;
 }
 
@@ -248,6 +248,11 @@ int MVoice::renderBlock(const Reader& reader, const FrameContext& context, int f
         // 4. Source: every frame the rules read, the one the release ends on too.
         fillSource<Quality>(reader, scratch.positions, released ? live + 1 : m, run.rising, scratch.left,
                             scratch.right);
+        // The frames of the next block, on their way into the caches while
+        // the other voices render (about as many as this block read).
+        if (run.rising && !released && !run.ends && run.next < 4.0e18)
+            reader.prefetch(static_cast<int64_t>(run.next),
+                            static_cast<int64_t>(std::min(run.next - scratch.positions[0], 65536.0)));
 
         // 5. Gains, smoothed toward their targets until they reach them.
         const bool gainsMove = currentLeftGain != static_cast<double>(targetLeft) ||

@@ -97,10 +97,18 @@ template <int Quality, typename T, int Channels> void checkKernel(std::mt19937& 
             }
         }
 #if defined(__x86_64__) && defined(__GNUC__)
-        if (block_kernels::avx2Available())
+        using Kernel = void (*)(const T*, int64_t, const double*, int, float*, float*);
+        const std::pair<bool, Kernel> variants[] = {
+            { block_kernels::avx2Available(), &block_kernels::avx2::interpolate<Quality, T, Channels> },
+            { block_kernels::avx512Available(), &block_kernels::avx512::interpolate<Quality, T, Channels> },
+        };
+        for (const auto& [available, kernel] : variants)
         {
-            block_kernels::avx2::interpolate<Quality, T, Channels>(origin, base, positions.data(), n, left.data(),
-                                                                   right.data());
+            if (!available)
+                continue;
+            std::fill(left.begin(), left.end(), -9.0f);
+            std::fill(right.begin(), right.end(), -9.0f);
+            kernel(origin, base, positions.data(), n, left.data(), right.data());
             for (int k = 0; k < n; ++k)
             {
                 ASSERT_TRUE(sameBits(left[static_cast<size_t>(k)], refLeft[static_cast<size_t>(k)]))
@@ -119,8 +127,8 @@ template <int Quality, typename T, int Channels> void checkKernel(std::mt19937& 
 TEST(BlockRender, KernelsGiveTheOneFrameValues)
 {
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (!block_kernels::avx2Available())
-        std::printf("no AVX2 on this processor: only the portable kernels are checked\n");
+    if (!block_kernels::avx2Available() || !block_kernels::avx512Available())
+        std::printf("no AVX2 or no AVX-512 on this processor: those kernels are not checked\n");
 #endif
     std::mt19937 random(29);
     checkKernel<0, int16_t, 1>(random);
@@ -186,6 +194,27 @@ TEST(BlockRender, GainAndMixStagesFollowTheFrameRules)
             ASSERT_TRUE(sameBits(outLeft[i], expectLeft)) << round << " " << k;
             ASSERT_TRUE(sameBits(outRight[i], expectRight)) << round << " " << k;
         }
+    }
+}
+
+TEST(BlockRender, StretchPositionsAreTheExactSums)
+{
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    double out[VoiceScratch::kFrames];
+    for (int round = 0; round < 2000; ++round)
+    {
+        // d a multiple of the spacing of p's binade, j d within it.
+        const int exponent = 8 + static_cast<int>(random() % 20);
+        const double spacing = std::ldexp(1.0, exponent - 53);
+        const double d = std::round((0.3 + unit(random) * 2.0) / spacing) * spacing;
+        const double p = std::round(std::ldexp(0.5 + unit(random) * 0.2, exponent) / spacing) * spacing;
+        // Inside the binade: p + j d < 2^exponent.
+        const int room = static_cast<int>((std::ldexp(1.0, exponent) - p) / d) - 1;
+        const int count = 1 + static_cast<int>(random() % static_cast<uint64_t>(std::min(room, VoiceScratch::kFrames)));
+        block_kernels::stepPositions(out, p, d, count);
+        for (int j = 0; j < count; ++j)
+            ASSERT_EQ(out[j], p + j * d) << round << " " << j;
     }
 }
 

@@ -365,8 +365,6 @@ VORLA_AVX2 inline Reads readsOf(const double* positions, __m256d base, int64_t* 
     return { _mm256_cvtpd_ps(_mm256_sub_pd(p, w)), _mm256_cmp_pd(p, w, _CMP_EQ_OQ) };
 }
 
-template <typename T> constexpr float kScale = std::is_same_v<T, int16_t> ? 1.0f / 32768.0f : 1.0f;
-
 template <int Quality, typename T>
 VORLA_AVX2 void stereo(const T* origin, int64_t base, const double* positions, int n, float* left, float* right)
 {
@@ -384,7 +382,7 @@ VORLA_AVX2 void stereo(const T* origin, int64_t base, const double* positions, i
         // A frame on a whole position reads that frame.
         __m256 v = _mm256_blendv_ps(lanes<Quality>(x, f.ym1, f.y0, f.y1, f.y2), f.y0, _mm256_castpd_ps(r.whole));
         if constexpr (std::is_same_v<T, int16_t>)
-            v = _mm256_mul_ps(v, _mm256_set1_ps(kScale<T>));
+            v = _mm256_mul_ps(v, _mm256_set1_ps(1.0f / 32768.0f));
         v = _mm256_permutevar8x32_ps(v, split); // lefts, then rights
         _mm_storeu_ps(left + k, _mm256_castps256_ps128(v));
         _mm_storeu_ps(right + k, _mm256_extractf128_ps(v, 1));
@@ -413,7 +411,7 @@ VORLA_AVX2 void mono(const T* origin, int64_t base, const double* positions, int
             _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(halves), _MM_SHUFFLE(3, 1, 2, 0)));
         __m256 v = _mm256_blendv_ps(lanes<Quality>(x, f.ym1, f.y0, f.y1, f.y2), f.y0, whole);
         if constexpr (std::is_same_v<T, int16_t>)
-            v = _mm256_mul_ps(v, _mm256_set1_ps(kScale<T>));
+            v = _mm256_mul_ps(v, _mm256_set1_ps(1.0f / 32768.0f));
         _mm256_storeu_ps(out + k, v);
     }
     portable::interpolate<Quality, T, 1>(origin, base, positions + k, n - k, out + k, nullptr);
@@ -573,6 +571,84 @@ VORLA_AVX512 void stereo(const T* origin, int64_t base, const double* positions,
     }
     avx2::interpolate<Quality, T, 2>(origin, base, positions + k, n - k, left + k, right + k);
 }
+
+// The neighbours of two mono frames, one frame per 64-bit half.
+VORLA_AVX512 inline __m128i twoFrames(const int16_t* a, const int16_t* b)
+{
+    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
+    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(b)));
+}
+
+// Frames k and k + 1 in the low half, k + 8 and k + 9 in the high one.
+VORLA_AVX512 inline __m256i fourFrames(const int16_t* const at[16], int k)
+{
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(twoFrames(at[k], at[k + 1])),
+                                   twoFrames(at[k + 8], at[k + 9]), 1);
+}
+
+// The four neighbours of sixteen mono frames, lanes f0 .. f15.
+VORLA_AVX512 inline Four gatherMono(const int16_t* const at[16])
+{
+    const __m256i a = fourFrames(at, 0), b = fourFrames(at, 2), c = fourFrames(at, 4), d = fourFrames(at, 6);
+    const __m256i t0 = _mm256_unpacklo_epi16(a, b), t1 = _mm256_unpackhi_epi16(a, b);
+    const __m256i t2 = _mm256_unpacklo_epi16(c, d), t3 = _mm256_unpackhi_epi16(c, d);
+    const __m256i u0 = _mm256_unpacklo_epi16(t0, t1), u1 = _mm256_unpackhi_epi16(t0, t1);
+    const __m256i u2 = _mm256_unpacklo_epi16(t2, t3), u3 = _mm256_unpackhi_epi16(t2, t3);
+    return { widen(_mm256_unpacklo_epi64(u0, u2)), widen(_mm256_unpackhi_epi64(u0, u2)),
+             widen(_mm256_unpacklo_epi64(u1, u3)), widen(_mm256_unpackhi_epi64(u1, u3)) };
+}
+
+VORLA_AVX512 inline __m512 fourFrames(const float* a, const float* b, const float* c, const float* d)
+{
+    __m512 v = _mm512_castps128_ps512(_mm_loadu_ps(a));
+    v = _mm512_insertf32x4(v, _mm_loadu_ps(b), 1);
+    v = _mm512_insertf32x4(v, _mm_loadu_ps(c), 2);
+    return _mm512_insertf32x4(v, _mm_loadu_ps(d), 3);
+}
+
+VORLA_AVX512 inline Four gatherMono(const float* const at[16])
+{
+    const __m512 a = fourFrames(at[0], at[4], at[8], at[12]), b = fourFrames(at[1], at[5], at[9], at[13]);
+    const __m512 c = fourFrames(at[2], at[6], at[10], at[14]), d = fourFrames(at[3], at[7], at[11], at[15]);
+    const __m512d t0 = _mm512_castps_pd(_mm512_unpacklo_ps(a, b)), t1 = _mm512_castps_pd(_mm512_unpacklo_ps(c, d));
+    const __m512d t2 = _mm512_castps_pd(_mm512_unpackhi_ps(a, b)), t3 = _mm512_castps_pd(_mm512_unpackhi_ps(c, d));
+    return { _mm512_castpd_ps(_mm512_unpacklo_pd(t0, t1)), _mm512_castpd_ps(_mm512_unpackhi_pd(t0, t1)),
+             _mm512_castpd_ps(_mm512_unpacklo_pd(t2, t3)), _mm512_castpd_ps(_mm512_unpackhi_pd(t2, t3)) };
+}
+
+template <int Quality, typename T>
+VORLA_AVX512 void mono(const T* origin, int64_t base, const double* positions, int n, float* out)
+{
+    const __m512d baseLanes = _mm512_set1_pd(static_cast<double>(base));
+    int k = 0;
+    for (; k + 16 <= n; k += 16)
+    {
+        const __m512d p0 = _mm512_loadu_pd(positions + k), p1 = _mm512_loadu_pd(positions + k + 8);
+        const __m512d w0 = _mm512_roundscale_pd(p0, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        const __m512d w1 = _mm512_roundscale_pd(p1, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        const __m256i rel0 = _mm512_cvttpd_epi32(_mm512_sub_pd(p0, baseLanes));
+        const __m256i rel1 = _mm512_cvttpd_epi32(_mm512_sub_pd(p1, baseLanes));
+        int64_t rel[16];
+        avx2::indexesOf(_mm256_castsi256_si128(rel0), rel);
+        avx2::indexesOf(_mm256_extracti128_si256(rel0, 1), rel + 4);
+        avx2::indexesOf(_mm256_castsi256_si128(rel1), rel + 8);
+        avx2::indexesOf(_mm256_extracti128_si256(rel1, 1), rel + 12);
+        const T* at[16];
+        for (int j = 0; j < 16; ++j)
+            at[j] = origin + rel[j];
+        const Four f = gatherMono(at);
+        const __m512 x = _mm512_insertf32x8(_mm512_castps256_ps512(_mm512_cvtpd_ps(_mm512_sub_pd(p0, w0))),
+                                            _mm512_cvtpd_ps(_mm512_sub_pd(p1, w1)), 1);
+        // A frame on a whole position reads that frame.
+        const __mmask16 whole =
+            _mm512_kunpackb(_mm512_cmp_pd_mask(p1, w1, _CMP_EQ_OQ), _mm512_cmp_pd_mask(p0, w0, _CMP_EQ_OQ));
+        __m512 v = _mm512_mask_blend_ps(whole, lanes<Quality>(x, f.ym1, f.y0, f.y1, f.y2), f.y0);
+        if constexpr (std::is_same_v<T, int16_t>)
+            v = _mm512_mul_ps(v, _mm512_set1_ps(1.0f / 32768.0f));
+        _mm512_storeu_ps(out + k, v);
+    }
+    avx2::interpolate<Quality, T, 1>(origin, base, positions + k, n - k, out + k, nullptr);
+}
 } // namespace
 
 template <int Quality, typename T, int Channels>
@@ -581,7 +657,7 @@ void interpolate(const T* origin, int64_t base, const double* positions, int n, 
     if constexpr (Channels == 2)
         stereo<Quality, T>(origin, base, positions, n, left, right);
     else
-        avx2::interpolate<Quality, T, Channels>(origin, base, positions, n, left, right);
+        mono<Quality, T>(origin, base, positions, n, left);
 }
 } // namespace avx512
 #endif

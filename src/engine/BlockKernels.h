@@ -71,7 +71,7 @@ void stepPositions(double* out, double p, double d, int count);
 } // namespace avx2
 namespace avx512
 {
-// Only where avx512Available() (stereo eight frames at a time; mono as avx2).
+// Only where avx512Available().
 template <int Quality, typename T, int Channels>
 void interpolate(const T* origin, int64_t base, const double* positions, int n, float* left, float* right);
 } // namespace avx512

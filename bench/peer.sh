@@ -34,7 +34,8 @@ peer=fs; [ "$quality" = 0 ] && peer=fs1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 ours="'$root/build/bench/ManifestToProject' {manifest} '$work/ours_{n}.vx2' --voices \$(( {n} + 64 )) ${mode} --quality $quality"
-ours="$ours && '$root/build/bin/vorla' render '$work/ours_{n}.vx2' {midi} {out} --tail 0.3 --bits 16 ${mode}"
+# The file holds at most 128 voices ("Max Voice"); the render sets the pool.
+ours="$ours && '$root/build/bin/vorla' render '$work/ours_{n}.vx2' {midi} {out} --tail 0.3 --bits 16 ${mode} --voices \$(( {n} + 64 ))"
 
 bash "$shared/peer_bench.sh" -n "$notes" -t "$seconds" -r "$repeats" -c 2 -d "$work/run" -p "$peer" --ours "$ours" \
   | tee "$work/report.txt"

@@ -24,6 +24,7 @@ struct RenderOptions
     bool seeded = false;
     unsigned seed = 0;
     bool memory = false;
+    int voices = 0; // the size of the voice pool; 0: the file's "Max Voice" setting
     int bits = 32; // 32-bit float, or 16/24-bit integer PCM
     double maxLengthSeconds = 3600.0;
     bool force = false;
@@ -74,6 +75,8 @@ RenderOptions parse(const std::vector<std::string>& args)
         }
         else if (a == "--memory")
             o.memory = true;
+        else if (a == "--voices")
+            o.voices = static_cast<int>(parseInteger(optionValue(args, i), "--voices", 1, 1024));
         else if (a == "--bits")
         {
             o.bits = static_cast<int>(parseInteger(optionValue(args, i), "--bits", 16, 32));
@@ -87,7 +90,8 @@ RenderOptions parse(const std::vector<std::string>& args)
     }
     if (paths.size() != 3)
         throw UsageError("usage: vorla render IN.vx2|IN.vxn IN.mid OUT.wav [--rate HZ] [--channels N] "
-                         "[--tail SECONDS] [--seed N] [--memory] [--bits 16|24|32] [--max-length SECONDS] [--force]");
+                         "[--tail SECONDS] [--seed N] [--memory] [--voices N] [--bits 16|24|32] [--max-length SECONDS] "
+                         "[--force]");
     o.instrumentPath = paths[0];
     o.midiPath = paths[1];
     o.outPath = paths[2];
@@ -191,6 +195,13 @@ int runRender(const std::vector<std::string>& args)
     checkOutput(o.outPath, OutputKind::wav, inputs, o.force);
     checkFreeSpace(o, totalFrames);
 
+    if (o.voices > 0)
+    {
+        // A pool of another size than the file's setting (which holds at
+        // most 128 voices), for renders of many notes at once.
+        instrument.params.activeMaxVoices = o.voices;
+        instrument.createVoices();
+    }
     instrument.setSampleRate(static_cast<float>(o.rate));
     if (o.seeded)
         instrument.seedRandom(o.seed);

@@ -19,7 +19,7 @@ const char* const kUsage =
     "  import-exs IN.exs OUT.vx2 [--samples-dir DIR] [--force]        convert an EXS24 instrument\n"
     "  export IN.vx2 OUT.vxn [--force]        write an instrument file with the audio embedded\n"
     "  render IN.vx2|IN.vxn IN.mid OUT.wav [--rate HZ] [--channels N] [--tail SECONDS]\n"
-    "      [--seed N] [--memory] [--bits 16|24|32] [--max-length SECONDS] [--force]\n"
+    "      [--seed N] [--memory] [--voices N] [--bits 16|24|32] [--max-length SECONDS] [--force]\n"
     "                                         render a MIDI file offline to a WAV (32-bit float)\n"
     "  check FILE                             list overlapping zones and mapping holes as JSON\n"
     "                                         (exit status 1 when something was found)\n"

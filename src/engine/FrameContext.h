@@ -2,6 +2,22 @@
 
 #include <cstdint>
 
+// Working buffers of the voices' block path, one set per engine: the voices
+// of an instrument render one after another on the audio thread.
+struct VoiceScratch
+{
+    static constexpr int kFrames = 256; // the longest block a voice renders at once
+
+    alignas(64) double positions[kFrames];
+    alignas(64) double steps[kFrames];
+    alignas(64) double gainsLeft[kFrames];
+    alignas(64) double gainsRight[kFrames];
+    alignas(64) float glides[kFrames];
+    alignas(64) float levels[kFrames];
+    alignas(64) float left[kFrames];
+    alignas(64) float right[kFrames];
+};
+
 // The instrument's per-frame values over one stretch of frames between two
 // events, computed once and shared by every voice. Index 0 is the stretch's
 // first frame; the output pointers already point at that frame.
@@ -19,6 +35,7 @@ struct FrameContext
     bool masterSteady = false;     // master gain and pan are the same on every frame
     float* const* out = nullptr;
     int channels = 0;
+    VoiceScratch* scratch = nullptr;
 
     // First channel of the stereo pair for a group's output; the first pair
     // when the device has too few channels.

@@ -4,7 +4,7 @@
 #include "engine/MEngine.h"
 #include "engine/SampleBufferFill.h"
 #include "engine/StreamFrameReader.h"
-#include "engine/VoiceRenderLoop.h"
+#include "engine/VoiceBlock.h"
 #include "model/MInstrument.h"
 #include "model/ParameterBlocks.h"
 
@@ -165,88 +165,26 @@ void MDSVoice::refreshCursor()
         cursor.next = bufferIfFilled(cursor.slot + 1);
 }
 
-int MDSVoice::renderStreamRun(const FrameContext& context, int frame)
-{
-    const MSample& s = *playingSample;
-    refreshCursor();
-    if (cursor.slot < 0 && cursor.currentFrames <= 0)
-    {
-        stop(); // no preload: nothing to play
-        return frame;
-    }
-    if (s.sixteenBit)
-    {
-        if (s.mono)
-            return runReader(StreamFrameReader<int16_t, 1> { this, frames }, context, frame);
-        return runReader(StreamFrameReader<int16_t, 2> { this, frames }, context, frame);
-    }
-    if (s.mono)
-        return runReader(StreamFrameReader<float, 1> { this, frames }, context, frame);
-    return runReader(StreamFrameReader<float, 2> { this, frames }, context, frame);
-}
-
 void MDSVoice::renderFrames(const FrameContext& context)
 {
-    int frame = 0;
-    while (frame < context.frames && playing)
-        frame = renderStreamRun(context, frame);
-}
-
-template <typename Reader> void MDSVoice::dispatchRead(const Reader& reader, double position, float& left, float& right)
-{
-    switch (interpolation)
-    {
-    case 0:
-        reader.template read<0>(position, left, right);
-        break;
-    case 1:
-        reader.template read<1>(position, left, right);
-        break;
-    default:
-        reader.template read<2>(position, left, right);
-        break;
-    }
+    renderVoice(context,
+                [this]<typename T, int Channels>() -> std::optional<StreamFrameReader<T, Channels>>
+                {
+                    refreshCursor();
+                    if (cursor.slot < 0 && cursor.currentFrames <= 0)
+                        return std::nullopt; // no preload: nothing to play
+                    return StreamFrameReader<T, Channels> { this, frames };
+                });
 }
 
 void MDSVoice::readInterpolated(double position, float& left, float& right)
 {
-    left = right = 0.0f;
-    if (playingSample == nullptr)
-        return;
-    refreshCursor();
-    const MSample& s = *playingSample;
-    if (s.sixteenBit)
-    {
-        if (s.mono)
-            dispatchRead(StreamFrameReader<int16_t, 1> { this, frames }, position, left, right);
-        else
-            dispatchRead(StreamFrameReader<int16_t, 2> { this, frames }, position, left, right);
-    }
-    else if (s.mono)
-        dispatchRead(StreamFrameReader<float, 1> { this, frames }, position, left, right);
-    else
-        dispatchRead(StreamFrameReader<float, 2> { this, frames }, position, left, right);
-}
-
-void MDSVoice::readFrame(int64_t index, float& left, float& right, bool fromNextBuffer)
-{
-    left = right = 0.0f;
-    if (playingSample == nullptr || index < 0 || index >= frames)
-        return;
-    refreshCursor();
-    const MSample& s = *playingSample;
-    const int64_t q = fromNextBuffer ? index + frames : index;
-    if (s.sixteenBit)
-    {
-        if (s.mono)
-            StreamFrameReader<int16_t, 1> { this, frames }.frameInSlot(q, left, right);
-        else
-            StreamFrameReader<int16_t, 2> { this, frames }.frameInSlot(q, left, right);
-    }
-    else if (s.mono)
-        StreamFrameReader<float, 1> { this, frames }.frameInSlot(q, left, right);
-    else
-        StreamFrameReader<float, 2> { this, frames }.frameInSlot(q, left, right);
+    readAt(position, left, right,
+           [this]<typename T, int Channels>()
+           {
+               refreshCursor();
+               return std::optional<StreamFrameReader<T, Channels>>(StreamFrameReader<T, Channels> { this, frames });
+           });
 }
 
 bool MDSVoice::hasPendingRequest() const

@@ -37,8 +37,7 @@ public:
     void stop() override;
     // Reads at the play position; the stream frame follows from it.
     void readInterpolated(double position, float& left, float& right) override;
-    // Frame index of the buffer being played, or of the next one.
-    void readFrame(int64_t index, float& left, float& right, bool fromNextBuffer) override;
+    // The block path with the stream reader.
     void renderFrames(const FrameContext& context) override;
 
     // --- disk thread ---
@@ -104,8 +103,6 @@ private:
     // The offline mode waits for the disk thread; live rendering never does.
     const void* waitForSlot(int64_t slot);
     void refreshCursor();
-    int renderStreamRun(const FrameContext& context, int frame);
-    template <typename Reader> void dispatchRead(const Reader& reader, double position, float& left, float& right);
 
     const int32_t frames;
     const bool buffers16;

@@ -203,6 +203,7 @@ void MEngine::renderStretch(float* const* out, int channels, int first, int fram
                                frameMasterPanRight[static_cast<size_t>(i)] == frameMasterPanRight[0];
     context.out = shifted.data();
     context.channels = usable;
+    context.scratch = &voiceScratch;
 
     for (auto& voice : instrument.voices)
         if (voice->isPlaying())

@@ -2,6 +2,7 @@
 
 #include "engine/EngineEvent.h"
 #include "engine/EventQueue.h"
+#include "engine/FrameContext.h"
 #include "engine/MBiquad.h"
 #include "engine/MLFO.h"
 #include "engine/MReverb.h"
@@ -131,6 +132,7 @@ private:
     std::array<float, kChunk> frameMasterGain {};
     std::array<float, kChunk> frameMasterPanLeft {};
     std::array<float, kChunk> frameMasterPanRight {};
+    VoiceScratch voiceScratch;
 };
 
 template <typename Ready> void MEngine::waitForDisk(Ready ready)

@@ -6,7 +6,7 @@
 #include "engine/MemoryFrameReader.h"
 #include "engine/SharedWords.h"
 #include "engine/VelocityCurves.h"
-#include "engine/VoiceRenderLoop.h"
+#include "engine/VoiceBlock.h"
 #include "model/MInstrument.h"
 
 #include <cmath>
@@ -151,31 +151,28 @@ bool MVoice::isPendingFor(uint8_t key, uint8_t channelTagToMatch) const
     return stealPending && pendingKey == key && (pendingTag == channelTagToMatch || pendingTag == 0);
 }
 
-void MVoice::advanceEnvelope()
-{
-    if (playingSample == nullptr)
-        return;
-    const EnvelopeRates rates = envelopeRates(playingSample->coefficients, fastRelease || stealPending);
-    if (!envelopeStep(level, inAttack, releasing, rates))
-        stop();
-}
-
 namespace
 {
-template <typename T> int64_t lastFrameOf(const std::vector<T>& data, bool mono)
+template <typename T> const std::vector<T>& dataOf(const MSample& s)
 {
-    return static_cast<int64_t>(data.size() / (mono ? 1u : 2u)) - 1;
+    if constexpr (std::is_same_v<T, int16_t>)
+        return s.data16;
+    else
+        return s.dataFloat;
 }
 
-// A reader of the sample's memory data that follows the sample's loop when
-// the note loops; wrapped is the voice's word for its first wrap.
+// The reader of a sample's memory data, which follows the sample's loop
+// when the note loops (wrapped: the voice's word for its first wrap); none
+// when the sample holds no frames.
 template <typename T, int Channels>
-MemoryFrameReader<T, Channels> readerOf(const MSample& s, const std::vector<T>& data, bool* wrapped)
+std::optional<MemoryFrameReader<T, Channels>> memoryReaderOf(const MSample& s, const bool* wrapped)
 {
-    MemoryFrameReader<T, Channels> reader { data.data(), lastFrameOf(data, Channels == 1) };
+    const std::vector<T>& data = dataOf<T>(s);
+    MemoryFrameReader<T, Channels> reader { data.data(), static_cast<int64_t>(data.size() / Channels) - 1 };
+    if (reader.lastFrame < 0)
+        return std::nullopt;
     const SampleParams& p = s.params;
-    if (p.loopMode == kLoopUntilEnd && p.loopStart <= p.loopEnd &&
-        p.loopEnd <= static_cast<uint64_t>(std::max<int64_t>(reader.lastFrame, 0)))
+    if (p.loopMode == kLoopUntilEnd && p.loopStart <= p.loopEnd && p.loopEnd <= static_cast<uint64_t>(reader.lastFrame))
     {
         reader.loopFirst = static_cast<int64_t>(p.loopStart);
         reader.loopLast = static_cast<int64_t>(p.loopEnd);
@@ -183,74 +180,18 @@ MemoryFrameReader<T, Channels> readerOf(const MSample& s, const std::vector<T>& 
     reader.wrapped = wrapped;
     return reader;
 }
-
-// Calls use with the reader for the sample's precision and channels.
-template <typename Use> auto withReader(const MSample& s, bool* wrapped, Use&& use)
-{
-    if (s.sixteenBit)
-    {
-        if (s.mono)
-            return use(readerOf<int16_t, 1>(s, s.data16, wrapped));
-        return use(readerOf<int16_t, 2>(s, s.data16, wrapped));
-    }
-    if (s.mono)
-        return use(readerOf<float, 1>(s, s.dataFloat, wrapped));
-    return use(readerOf<float, 2>(s, s.dataFloat, wrapped));
-}
-
-bool hasFrames(const MSample& s)
-{
-    return s.sixteenBit ? lastFrameOf(s.data16, s.mono) >= 0 : lastFrameOf(s.dataFloat, s.mono) >= 0;
-}
 } // namespace
 
 void MVoice::readInterpolated(double at, float& left, float& right)
 {
-    left = right = 0.0f;
-    if (playingSample == nullptr || !hasFrames(*playingSample))
-        return;
-    withReader(*playingSample, &wrappedLoop,
-               [&](const auto& reader)
-               {
-                   switch (interpolation)
-                   {
-                   case 0:
-                       reader.template read<0>(at, left, right);
-                       break;
-                   case 1:
-                       reader.template read<1>(at, left, right);
-                       break;
-                   default:
-                       reader.template read<2>(at, left, right);
-                       break;
-                   }
-               });
-}
-
-void MVoice::readFrame(int64_t index, float& left, float& right, bool)
-{
-    left = right = 0.0f;
-    if (playingSample == nullptr || !hasFrames(*playingSample) || index < 0)
-        return;
-    withReader(*playingSample, &wrappedLoop, [&](const auto& reader) { reader.frame(index, left, right); });
-}
-
-int MVoice::renderMemoryRun(const FrameContext& context, int frame)
-{
-    const MSample& s = *playingSample;
-    if (!hasFrames(s))
-    {
-        stop(); // nothing to read: the voice ends here
-        return frame;
-    }
-    return withReader(s, &wrappedLoop, [&](const auto& reader) { return runReader(reader, context, frame); });
+    readAt(at, left, right, [this]<typename T, int Channels>()
+           { return memoryReaderOf<T, Channels>(*playingSample, &wrappedLoop); });
 }
 
 void MVoice::renderFrames(const FrameContext& context) VORLA_NONBLOCKING
 {
-    int frame = 0;
-    while (frame < context.frames && playing)
-        frame = renderMemoryRun(context, frame);
+    renderVoice(context, [this]<typename T, int Channels>()
+                { return memoryReaderOf<T, Channels>(*playingSample, &wrappedLoop); });
 }
 
 void MVoice::mixFrame(const FrameContext& context, int frame, float left, float right)
@@ -260,88 +201,26 @@ void MVoice::mixFrame(const FrameContext& context, int frame, float left, float 
     context.out[base + 1][frame] += right * context.masterGain[frame] * context.masterPanRight[frame];
 }
 
-int MVoice::finishStoppedFrame(const FrameContext& context, int frame, float left, float right)
+void MVoice::skipStartedFrame(const FrameContext& context, int frame)
 {
-    stop(); // may start the note waiting for this voice, with its own sample
-    const MSample& s = *playingSample;
-    const SampleCoefficients& co = s.coefficients;
-
-    left *= level;
-    right *= level;
+    using namespace voice_detail;
+    const SampleCoefficients& co = playingSample->coefficients;
     currentLeftGain = smoothGain(currentLeftGain, co.gain * co.leftGain * velocityGain);
     currentRightGain = smoothGain(currentRightGain, co.gain * co.rightGain * velocityGain);
-    left = static_cast<float>(left * currentLeftGain);
-    right = static_cast<float>(right * currentRightGain);
-
     if (glideTime > 0.0f)
     {
-        if (std::fabs(glideStep) > std::fabs(glideTarget - glideCurrent))
-            glideCurrent = glideTarget;
-        else
-            glideCurrent += glideStep;
+        glideCurrent = glideToward(glideCurrent, glideTarget, glideStep);
         recomputeStep(context.bend[frame], context.pitchModulation[frame]);
     }
     else if (context.lfoDepthPositive || context.bendMoving[frame] != 0)
     {
         recomputeStep(context.bend[frame], context.pitchModulation[frame]);
     }
-
-    const PlayBounds bounds = PlayBounds::of(s.params);
+    const PlayBounds bounds = PlayBounds::of(playingSample->params);
     int64_t wraps = 0;
     position = bounds.follow(position, step, wraps);
     if (wraps > 0)
         loopWrapped(wraps);
     if (position >= bounds.stopAt)
         stop();
-
-    if (playing)
-        mixFrame(context, frame, left, right);
-    return frame + 1;
-}
-
-bool MVoice::renderFrame(float& left, float& right)
-{
-    left = right = 0.0f;
-    if (!playing)
-        return false;
-    const MEngine& engine = *instrument.engine;
-    const float bend = engine.bendCurrent;
-    const uint8_t moving = engine.bendMoving ? 1 : 0;
-    const float pitch = engine.currentPitchModulation();
-    const float unity = 1.0f;
-    float outLeft = 0.0f, outRight = 0.0f;
-    float* outputs[2] = { &outLeft, &outRight };
-
-    FrameContext context;
-    context.frames = 1;
-    context.bend = &bend;
-    context.bendMoving = &moving;
-    context.pitchModulation = &pitch;
-    context.masterGain = &unity;
-    context.masterPanLeft = &unity;
-    context.masterPanRight = &unity;
-    context.lfoDepthPositive = instrument.params.lfoDepth > 0.0f;
-    context.bendSteady = moving == 0;
-    context.masterSteady = true;
-    context.out = outputs;
-    context.channels = 2;
-    renderFrames(context);
-    left = outLeft;
-    right = outRight;
-    return playing;
-}
-
-namespace
-{
-bool settledLoops = true;
-} // namespace
-
-bool voice_detail::settledLoopsAllowed()
-{
-    return settledLoops;
-}
-
-void voice_detail::allowSettledLoops(bool allow)
-{
-    settledLoops = allow;
 }

@@ -26,8 +26,6 @@ public:
     // Starts a note; false when the voice is waiting for its stolen note to
     // fade and the note was parked as the pending note.
     virtual bool start(MSample* newSample, uint8_t key, uint8_t velocity, uint8_t tag);
-    // One frame with master gain and pan 1; returns whether the voice plays.
-    virtual bool renderFrame(float& left, float& right);
     virtual MSample* sample() const { return playingSample; }
     virtual bool isPlaying() const { return playing; }
     virtual bool isReleasing() const { return releasing; }
@@ -43,13 +41,12 @@ public:
     virtual bool isHeldBySustain() const { return heldBySustain; }
     virtual void setHeldBySustain(bool held) { heldBySustain = held; }
     virtual bool isPendingFor(uint8_t key, uint8_t channelTagToMatch) const;
-    virtual void advanceEnvelope();
+    // The interpolated frame at a play position, as the voice's reader reads
+    // it frame by frame (the block path reads the same values).
     virtual void readInterpolated(double position, float& left, float& right);
-    virtual void readFrame(int64_t index, float& left, float& right, bool fromNextBuffer);
 
     // Renders the stretch of frames described by context and mixes it into
-    // the output. Equivalent to renderFrame for each frame in turn, but with
-    // the per-frame work specialised for the sample's format and interpolator.
+    // the output: the voice's one render path (VoiceBlock.h), block by block.
     virtual void renderFrames(const FrameContext& context) VORLA_NONBLOCKING;
 
     // Playback step from the base step, the bend ratio, the glide ratio and
@@ -80,28 +77,31 @@ public:
     double rightGain() const { return currentRightGain; }
 
 protected:
-    template <typename Reader, int Quality> int renderRun(const Reader& reader, const FrameContext& context, int frame);
-    // renderRun for the voice's interpolator.
-    template <typename Reader> int runReader(const Reader& reader, const FrameContext& context, int frame)
-    {
-        switch (interpolation)
-        {
-        case kResampleLinear:
-            return renderRun<Reader, kResampleLinear>(reader, context, frame);
-        case kResampleHermite:
-            return renderRun<Reader, kResampleHermite>(reader, context, frame);
-        default:
-            return renderRun<Reader, kResampleOptimal>(reader, context, frame);
-        }
-    }
+    // The block path for one reader (any source, format and channels) and
+    // interpolator: renders from frame on and returns where it stopped, at
+    // the end of the stretch or just after a frame that stopped the voice
+    // (a note started by the stop needs its own reader).
+    template <int Quality, typename Reader>
+    int renderBlock(const Reader& reader, const FrameContext& context, int frame) VORLA_NONBLOCKING;
+    // Renders the stretch with the reader readerFor.template operator()<T,
+    // Channels>() gives for the playing sample (empty when there is nothing
+    // to read): the one dispatch of format, channels and interpolator.
+    template <typename ReaderFor> void renderVoice(const FrameContext& context, ReaderFor readerFor);
+    // readInterpolated through such a reader.
+    template <typename ReaderFor> void readAt(double position, float& left, float& right, ReaderFor readerFor);
+    // The steps after frames frame .. frame + n - 1 (and the glide ratios
+    // while gliding) into scratch.
+    void fillSteps(const FrameContext& context, int frame, int n, VoiceScratch& scratch) const;
+    // The frame on which a note waiting for this voice started, after the
+    // release of the note before it ended: the new note's gains, glide, step
+    // and position move by one frame; it does not sound yet.
+    void skipStartedFrame(const FrameContext& context, int frame);
     // Called when the play position wraps from the loop end into the loop,
     // with the number of loop lengths it went back (more than one when a
     // step is longer than the loop).
     virtual void loopWrapped(int64_t) { wrappedLoop = true; }
-    // The rest of a frame whose envelope has just stopped the voice.
-    int finishStoppedFrame(const FrameContext& context, int frame, float left, float right);
+    // One frame into the output pair of the playing sample's group.
     void mixFrame(const FrameContext& context, int frame, float left, float right);
-    int renderMemoryRun(const FrameContext& context, int frame);
 
     MInstrument& instrument;
     MSample* playingSample = nullptr;

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "engine/MDSVoice.h"
-#include "engine/MemoryFrameReader.h"
+#include "engine/Interpolation.h"
 
+#include <algorithm>
 #include <cstdint>
 
 // Reads a streaming voice's frames for the voice's inner loop. The stream
@@ -13,17 +14,16 @@
 // first two frames of the next buffer.
 template <typename T, int Channels> struct StreamFrameReader
 {
+    using Sample = T;
+    static constexpr int channels = Channels;
+
     MDSVoice* voice = nullptr;
     int64_t n = 0; // stream buffer length
 
-    using Memory = MemoryFrameReader<T, Channels>;
-
-    void loopWrapped(int64_t wraps) const { voice->cursor.offset += wraps * voice->cursor.loopLength; }
-
     static void take(const T* data, int64_t index, float& left, float& right)
     {
-        left = Memory::value(data[index * Channels]);
-        right = Channels == 2 ? Memory::value(data[index * Channels + 1]) : left;
+        left = sampleValue(data[index * Channels]);
+        right = Channels == 2 ? sampleValue(data[index * Channels + 1]) : left;
     }
 
     // Frame q of the current slot, q from -1 (the frame before) to n + 1
@@ -60,7 +60,8 @@ template <typename T, int Channels> struct StreamFrameReader
         }
     }
 
-    // The current slot's frames that have their neighbours in the slot: the
+    // The current slot's frames that have their neighbours in the slot (the
+    // frames the block kernels read): the
     // buffer's frame q is stream frame slotBegin + q, which a play position
     // reaches at trunc(position) = slotBegin - offset + q. Empty while the
     // slot's buffer is not filled.
@@ -71,6 +72,21 @@ template <typename T, int Channels> struct StreamFrameReader
             return {};
         const int64_t base = c.slotBegin - c.offset;
         return { static_cast<const T*>(c.current), base + 1, base + c.currentFrames - 3 };
+    }
+
+    // One frame at a play position, whatever its neighbours: moves to the
+    // next slot when the position has left the current one.
+    // Asks the processor to fetch the frames the next block will read, as
+    // far as the current buffer holds them.
+    void prefetch(int64_t first, int64_t count) const
+    {
+        const MDSVoice::Cursor& c = voice->cursor;
+        if (c.current == nullptr || c.currentFrames <= 0)
+            return;
+        const int64_t begin = c.slotBegin - c.offset; // play index of the buffer's frame 0
+        const int64_t from = std::clamp<int64_t>(first - 1 - begin, 0, c.currentFrames - 1);
+        const int64_t to = std::clamp<int64_t>(first + count + 2 - begin, 0, c.currentFrames - 1);
+        prefetchValues(static_cast<const T*>(c.current) + from * Channels, (to - from + 1) * Channels);
     }
 
     template <int Quality> void read(double position, float& left, float& right) const
@@ -94,7 +110,8 @@ template <typename T, int Channels> struct StreamFrameReader
         const auto x = static_cast<float>(position - whole);
         if (j >= 1 && j + 2 < c.currentFrames)
         {
-            Memory::template readFour<Quality>(static_cast<const T*>(c.current) + (j - 1) * Channels, x, left, right);
+            interpolateFour<Quality, T, Channels>(static_cast<const T*>(c.current) + (j - 1) * Channels, x, left,
+                                                  right);
             return;
         }
         interpolateFrames<Quality, Channels>(

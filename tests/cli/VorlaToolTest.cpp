@@ -63,6 +63,28 @@ std::vector<uint8_t> oneNoteMidi(uint8_t key)
     std::copy(std::begin(events), std::end(events), f.begin() + sizeof(header));
     return f;
 }
+
+// notes keys from first on, all started at once and held for a quarter of a
+// second.
+std::vector<uint8_t> chordMidi(uint8_t first, int notes)
+{
+    std::vector<uint8_t> events;
+    for (int i = 0; i < notes; ++i)
+        events.insert(events.end(), { 0x00, 0x90, static_cast<uint8_t>(first + i), 100 });
+    // The first note-off a quarter of a second (240 ticks) later, the others with it.
+    events.insert(events.end(), { 0x81, 0x70 });
+    for (int i = 0; i < notes; ++i)
+    {
+        if (i > 0)
+            events.push_back(0x00);
+        events.insert(events.end(), { 0x80, static_cast<uint8_t>(first + i), 0 });
+    }
+    events.insert(events.end(), { 0x00, 0xFF, 0x2F, 0x00 });
+    std::vector<uint8_t> f = { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k', 0, 0,
+                               static_cast<uint8_t>(events.size() >> 8), static_cast<uint8_t>(events.size()) };
+    f.insert(f.end(), events.begin(), events.end());
+    return f;
+}
 } // namespace
 
 TEST(VorlaTool, NewSpreadsKeysAndInfoDescribesTheProject)
@@ -198,6 +220,52 @@ TEST(VorlaTool, ExportEmbedsTheAudioAndRenderPlaysIt)
             ++crossings;
     EXPECT_NEAR(crossings, 704, 6);
     EXPECT_GT(audio.getMagnitude(0, 2000, 17640), 0.05f);
+}
+
+// --voices sets the pool: a chord of 40 notes steals voices from the
+// file's 32, and sounds whole with 40 voices as with 1024.
+TEST(VorlaTool, RenderVoicesSetsThePool)
+{
+    TempFolder dir;
+    dir.write("a.wav", sineWav(44100, 440.0, 69));
+    dir.write("n.mid", chordMidi(40, 40));
+    ASSERT_EQ(vorla({ "new", dir.native("p.vx2"), dir.native("a.wav") }).status, 0);
+    EXPECT_EQ(static_cast<int>(json(vorla({ "info", dir.native("p.vx2") }).output)["instrument"]["maxVoices"]), 32);
+    const auto render = [&](const std::string& out, std::vector<std::string> extra)
+    {
+        std::vector<std::string> args { "render", dir.native("p.vx2"), dir.native("n.mid"), dir.native(out), "--tail",
+                                        "0.1",    "--memory" };
+        args.insert(args.end(), extra.begin(), extra.end());
+        const ToolRun run = vorla(args);
+        EXPECT_EQ(run.status, 0) << run.output;
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats();
+        std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(juce::File(dir.native(out))));
+        juce::AudioBuffer<float> audio(2, reader != nullptr ? static_cast<int>(reader->lengthInSamples) : 0);
+        if (reader != nullptr)
+            reader->read(&audio, 0, audio.getNumSamples(), 0, true, true);
+        return audio;
+    };
+    const juce::AudioBuffer<float> pool = render("pool.wav", {});
+    const juce::AudioBuffer<float> forty = render("forty.wav", { "--voices", "40" });
+    const juce::AudioBuffer<float> most = render("most.wav", { "--voices", "1024" });
+    ASSERT_GT(forty.getNumSamples(), 10000);
+    ASSERT_EQ(forty.getNumSamples(), most.getNumSamples());
+    ASSERT_EQ(forty.getNumSamples(), pool.getNumSamples());
+    int differFromMost = 0, differFromPool = 0;
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < forty.getNumSamples(); ++i)
+        {
+            differFromMost += forty.getSample(c, i) != most.getSample(c, i) ? 1 : 0;
+            differFromPool += forty.getSample(c, i) != pool.getSample(c, i) ? 1 : 0;
+        }
+    EXPECT_EQ(differFromMost, 0);
+    EXPECT_GT(differFromPool, 1000);
+    for (const char* bad : { "0", "1025", "many" })
+        EXPECT_EQ(vorla({ "render", dir.native("p.vx2"), dir.native("n.mid"), dir.native("x.wav"), "--voices", bad })
+                      .status,
+                  2)
+            << bad;
 }
 
 TEST(VorlaTool, BadCommandLinesAndBadFilesFailCleanly)

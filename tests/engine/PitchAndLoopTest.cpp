@@ -192,7 +192,7 @@ TEST(Interpolation, SixteenBitStereoIsScaledAndSplit)
     EXPECT_FLOAT_EQ(out.right()[10], -16384.0f / 32768.0f);
 }
 
-TEST(Voice, RenderFrameGivesOneFrameOfTheVoice)
+TEST(Voice, OneFrameRendersOneFrameOfTheVoice)
 {
     auto instrument = makeInstrument();
     std::vector<float> ramp(100);
@@ -204,12 +204,10 @@ TEST(Voice, RenderFrameGivesOneFrameOfTheVoice)
     noteOn(*instrument, 60);
     apply(*instrument); // frame 0 read position 0
     MVoice& v = *playingVoices(*instrument).front();
-    float l = 0.0f, r = 0.0f;
-    EXPECT_TRUE(v.renderFrame(l, r));
-    EXPECT_FLOAT_EQ(l, 0.01f);
-    EXPECT_FLOAT_EQ(r, 0.01f);
+    const Rendered one = render(*instrument, 1);
+    EXPECT_FLOAT_EQ(one.left()[0], 0.01f);
+    EXPECT_FLOAT_EQ(one.right()[0], 0.01f);
     EXPECT_DOUBLE_EQ(v.playPosition(), 2.0);
     v.stop();
-    EXPECT_FALSE(v.renderFrame(l, r));
-    EXPECT_EQ(l, 0.0f);
+    EXPECT_EQ(render(*instrument, 1).left()[0], 0.0f);
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // The SIMD helpers of the voice's block path (VoiceBlock.h). Each computes
-// per frame exactly what the per-frame rules of Part 2.2 give (the same IEEE
+// per frame exactly what the per-frame rules (VoiceRules.h) give (the same IEEE
 // operations in the same order, no fused multiply-add), so any helper may
 // serve any block. The processor's widest supported variant is chosen once
 // at start-up; tests call every variant directly.

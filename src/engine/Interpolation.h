@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <type_traits>
 
-// The three interpolators of Part 2.2 and the frame layout the block
+// The three interpolators (Low, Mid, High) and the frame layout the block
 // kernels read.
 
 // Two floats (left, right) processed together; every operation is the same

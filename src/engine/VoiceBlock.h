@@ -26,7 +26,7 @@
 //   5. gains: level and smoothed gains applied;
 //   6. mix: master gain and pan, added to the group's output pair.
 //
-// Each stage computes per frame what the frame-by-frame rules of Part 2.2
+// Each stage computes per frame what the frame-by-frame rules (VoiceRules.h)
 // give, in their order of operations, so the output does not depend on how
 // frames are grouped into blocks.
 

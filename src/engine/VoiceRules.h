@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-// The per-frame rules of a voice (Part 2.2): the envelope step, the gain
+// The per-frame rules of a voice: the envelope step, the gain
 // smoothing, the play step and where the play position goes. The block
 // path (VoiceBlock.h) applies them to whole blocks; note starts use them too.
 

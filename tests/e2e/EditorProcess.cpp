@@ -3,8 +3,9 @@
 #include "e2e/XServer.h"
 
 #include <csignal>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -44,12 +45,22 @@ EditorProcess::EditorProcess(const std::string& program, const std::vector<std::
         envp.push_back(v.data());
     envp.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+    // The editor ends with this process, even when a failing scenario
+    // crashes it: left behind, it would hold the log's pipe open and the run
+    // would wait for it until its time-out. Between fork and exec only
+    // async-signal-safe calls.
+    const pid_t parent = getpid();
+    pid = fork();
+    if (pid == 0)
+    {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent || chdir(workingFolder.c_str()) != 0)
+            _exit(127);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    if (pid < 0)
         pid = 0;
-    posix_spawn_file_actions_destroy(&actions);
 }
 
 EditorProcess::~EditorProcess()

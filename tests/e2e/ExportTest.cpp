@@ -65,9 +65,13 @@ TEST_F(ExportTest, ThePluginIsNamedAsTypedTheUserIsToldWhereAndAHostPlaysIt)
     x.click(dialog.bounds.getPosition() + exportButton->getCentre());
 
     // Only the chooser asks now; it suggests the typed name.
-    EXPECT_TRUE(waitFor([&] { return x.shownWindows("^Export Instrument$").size() == 1 &&
-                                     x.shownWindows("^Export Instrument$").front().id != dialog.id; },
-                        20000))
+    // One look at the windows per try: between two looks the dialog may go.
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const auto shown = x.shownWindows("^Export Instrument$");
+            return shown.size() == 1 && shown.front().id != dialog.id;
+        },
+        20000))
         << x.shownWindows("^Export Instrument$").size() << " windows titled Export Instrument are shown";
     auto chooser = x.shownWindows("^Export Instrument$");
     if (chooser.size() > 1) // the dialog stayed: the chooser is the other one

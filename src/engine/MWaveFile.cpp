@@ -3,9 +3,13 @@
 #include "engine/SamplePaths.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <type_traits>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -20,11 +24,51 @@ uint32_t u32(const uint8_t* p)
            static_cast<uint32_t>(p[3]) << 24;
 }
 
-bool readAt(std::FILE* file, uint64_t position, void* destination, size_t bytes)
+// Reads up to bytes at position without moving the stream; fewer only at
+// the end of the file or on an error. Positioned reads cost one system call
+// where a seek and a buffered read cost two or three, and the disk thread
+// opens and reads a file for every buffer it fills.
+size_t readAt(int descriptor, uint64_t position, void* destination, size_t bytes)
 {
-    return std::fseek(file, static_cast<long>(position), SEEK_SET) == 0 &&
-           std::fread(destination, 1, bytes, file) == bytes;
+    size_t done = 0;
+    while (done < bytes)
+    {
+        const ssize_t got = ::pread(descriptor, static_cast<uint8_t*>(destination) + done, bytes - done,
+                                    static_cast<off_t>(position + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    return done;
 }
+
+// The chunk headers of a WAV file, read through its first block: in the
+// usual file every header lies there, so parsing takes one read.
+class ChunkReader
+{
+public:
+    ChunkReader(int descriptor, uint64_t fileSize) : descriptor_(descriptor)
+    {
+        headBytes_ = readAt(descriptor, 0, head_, static_cast<size_t>(std::min<uint64_t>(fileSize, sizeof(head_))));
+    }
+
+    bool read(uint64_t position, void* destination, size_t bytes) const
+    {
+        if (position + bytes <= headBytes_)
+        {
+            std::memcpy(destination, head_ + position, bytes);
+            return true;
+        }
+        return readAt(descriptor_, position, destination, bytes) == bytes;
+    }
+
+private:
+    int descriptor_;
+    uint8_t head_[4096];
+    size_t headBytes_ = 0;
+};
 
 // One conversion buffer per thread: the loading task and the disk thread may
 // convert at the same time, and a lock would make one wait for the other.
@@ -73,11 +117,11 @@ bool parseFormat(const uint8_t* fmt, uint32_t size, MWaveFile::Info& info)
     return true;
 }
 
-bool parseSampler(std::FILE* file, uint64_t body, uint32_t size, MWaveFile::Info& info)
+bool parseSampler(const ChunkReader& file, uint64_t body, uint32_t size, MWaveFile::Info& info)
 {
     constexpr uint32_t kHeaderBytes = 36, kLoopBytes = 24;
     uint8_t header[kHeaderBytes];
-    if (size < kHeaderBytes || !readAt(file, body, header, kHeaderBytes))
+    if (size < kHeaderBytes || !file.read(body, header, kHeaderBytes))
         return false;
     const uint64_t loopCount = u32(header + 28);
     const uint64_t samplerDataBytes = u32(header + 32);
@@ -89,7 +133,7 @@ bool parseSampler(std::FILE* file, uint64_t body, uint32_t size, MWaveFile::Info
     if (loopCount > 0)
     {
         uint8_t loop[kLoopBytes];
-        if (!readAt(file, body + kHeaderBytes, loop, kLoopBytes))
+        if (!file.read(body + kHeaderBytes, loop, kLoopBytes))
             return false;
         info.hasLoop = true;
         info.loopStart = u32(loop + 8);
@@ -104,17 +148,16 @@ MWaveFile::~MWaveFile()
     close();
 }
 
-bool MWaveFile::parse(std::FILE* file, Info& info)
+bool MWaveFile::parse(std::FILE* stream, Info& info)
 {
-    if (std::fseek(file, 0, SEEK_END) != 0)
+    struct stat status;
+    if (stream == nullptr || fstat(fileno(stream), &status) != 0 || status.st_size < 12)
         return false;
-    const long end = std::ftell(file);
-    if (end < 12)
-        return false;
-    const uint64_t fileSize = static_cast<uint64_t>(end);
+    const auto fileSize = static_cast<uint64_t>(status.st_size);
+    const ChunkReader file(fileno(stream), fileSize);
 
     uint8_t riff[12];
-    if (!readAt(file, 0, riff, sizeof(riff)) || std::memcmp(riff, "RIFF", 4) != 0 ||
+    if (!file.read(0, riff, sizeof(riff)) || std::memcmp(riff, "RIFF", 4) != 0 ||
         std::memcmp(riff + 8, "WAVE", 4) != 0)
         return false;
     info.riffSize = u32(riff + 4);
@@ -125,7 +168,7 @@ bool MWaveFile::parse(std::FILE* file, Info& info)
     while (pos + 8 <= riffEnd)
     {
         uint8_t chunk[8];
-        if (!readAt(file, pos, chunk, sizeof(chunk)))
+        if (!file.read(pos, chunk, sizeof(chunk)))
             return false;
         const uint32_t size = u32(chunk + 4);
         const uint64_t body = pos + 8;
@@ -136,7 +179,7 @@ bool MWaveFile::parse(std::FILE* file, Info& info)
             // A second format would disagree with the frame size the data
             // was counted in (or with the first one): the file is ambiguous.
             uint8_t fmt[40] = {};
-            if (haveFormat || !fits || size < 16 || !readAt(file, body, fmt, std::min<size_t>(size, sizeof(fmt))) ||
+            if (haveFormat || !fits || size < 16 || !file.read(body, fmt, std::min<size_t>(size, sizeof(fmt))) ||
                 !parseFormat(fmt, size, info))
                 return false;
             haveFormat = true;
@@ -180,7 +223,7 @@ bool MWaveFile::open(const std::string& path, std::FILE*, uint64_t)
         return false;
 
     Info info;
-    if (!parse(file, info) || std::fseek(file, static_cast<long>(info.dataOffset), SEEK_SET) != 0)
+    if (!parse(file, info))
     {
         std::fclose(file);
         return false;
@@ -208,7 +251,7 @@ void MWaveFile::reopen()
                           now.layout.channels == info_.layout.channels &&
                           now.layout.blockAlign == info_.layout.blockAlign && now.frameCount == info_.frameCount &&
                           now.dataOffset == info_.dataOffset;
-    if (!sameData || std::fseek(file, static_cast<long>(info_.dataOffset), SEEK_SET) != 0)
+    if (!sameData)
     {
         std::fclose(file);
         return;
@@ -229,7 +272,13 @@ void MWaveFile::seek(uint64_t frame)
     if (file_ == nullptr)
         return;
     position_ = std::min(frame, info_.frameCount);
-    std::fseek(file_, static_cast<long>(info_.dataOffset + position_ * info_.layout.blockAlign), SEEK_SET);
+}
+
+size_t MWaveFile::readFrames(void* destination, size_t frames) const
+{
+    const auto blockAlign = static_cast<size_t>(info_.layout.blockAlign);
+    return readAt(fileno(file_), info_.dataOffset + position_ * blockAlign, destination, frames * blockAlign) /
+           blockAlign;
 }
 
 template <typename T, typename Convert>
@@ -245,8 +294,7 @@ uint64_t MWaveFile::readConverted(T* destination, uint64_t frames, Convert conve
         // Stored as the values wanted: read straight into the destination.
         if (storedAsInt16(info_.layout))
         {
-            const size_t got = std::fread(destination, static_cast<size_t>(info_.layout.blockAlign),
-                                          static_cast<size_t>(frames), file_);
+            const size_t got = readFrames(destination, static_cast<size_t>(frames));
             position_ += got;
             return got;
         }
@@ -258,7 +306,7 @@ uint64_t MWaveFile::readConverted(T* destination, uint64_t frames, Convert conve
     while (done < frames)
     {
         const auto wanted = static_cast<size_t>(std::min(framesPerChunk, frames - done));
-        const size_t got = std::fread(buffer, blockAlign, wanted, file_);
+        const size_t got = readFrames(buffer, wanted);
         convert(buffer, got, info_.layout, destination + done * static_cast<uint64_t>(info_.layout.channels));
         done += got;
         position_ += got;

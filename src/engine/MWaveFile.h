@@ -60,9 +60,11 @@ public:
 
 private:
     template <typename T, typename Convert> uint64_t readConverted(T* destination, uint64_t frames, Convert convert);
+    // Whole frames from the play position on, read without moving the stream.
+    size_t readFrames(void* destination, size_t frames) const;
 
     std::FILE* file_ = nullptr;
     std::string path_;
     Info info_;
-    uint64_t position_ = 0; // frame the next read starts at
+    uint64_t position_ = 0; // frame the next read starts at; reads are positioned, the stream never moves
 };

@@ -15,5 +15,8 @@ int runRender(const std::vector<std::string>& args);
 int runCheck(const std::vector<std::string>& args);
 // Edits parameters of a project by name; the file is left untouched on error.
 int runSet(const std::vector<std::string>& args);
+// Prints the seam of every looped sample, worst first; exit status 1 when one
+// is above --max.
+int runLoops(const std::vector<std::string>& args);
 // Prints the description of every parameter field.
 int runParams(const std::vector<std::string>& args);

@@ -25,6 +25,8 @@ const char* const kUsage =
     "                                         (exit status 1 when something was found)\n"
     "  set FILE.vx2 NAME=VALUE ...            change parameters by the names info shows\n"
     "      (instrument.volume=-6, group[1].attackFactor=2, sample[0][3].loopMode=\"One Shot\")\n"
+    "  loops FILE [--max DB]                  the seam of every looped sample as JSON, worst first\n"
+    "                                         (exit status 1 when a seam is above --max dB)\n"
     "  params [--markdown]                    describe every parameter (JSON, or tables)\n"
     "Outputs never replace the command's inputs. An existing output of another kind\n"
     "is replaced only with --force. Renders longer than --max-length (default 3600\n"
@@ -47,7 +49,7 @@ int main(int argc, char** argv)
 
     const std::map<std::string, int (*)(const std::vector<std::string>&)> commands {
         { "info", runInfo }, { "new", runNew }, { "import-exs", runImportExs }, { "export", runExport },
-        { "render", runRender }, { "check", runCheck }, { "set", runSet }, { "params", runParams }
+        { "render", runRender }, { "check", runCheck }, { "set", runSet }, { "loops", runLoops }, { "params", runParams }
     };
     // A command stopped by a signal leaves no temporary file behind.
     removeTemporariesOnSignals();

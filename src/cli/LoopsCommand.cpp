@@ -6,6 +6,7 @@
 #include "model/LoopSeam.h"
 #include "model/MInstrument.h"
 #include "model/ParameterBlocks.h"
+#include "model/SampleAudioRead.h"
 
 #include <juce_core/juce_core.h>
 
@@ -22,29 +23,6 @@ struct MeasuredLoop
     const MSample* zone = nullptr;
     SeamMeasure seam;
 };
-
-// The whole source as floats; empty when it cannot be read.
-AudioFrames readFrames(MSample& sample)
-{
-    AudioFrames audio;
-    MSoundFile* source = sample.source.get();
-    if (source == nullptr)
-        return audio;
-    const bool openedHere = !source->isOpen();
-    if (openedHere)
-        source->reopen();
-    if (source->isOpen() && source->channels() >= 1 && source->channels() <= 2)
-    {
-        audio.channels = source->channels();
-        audio.values.resize(static_cast<size_t>(source->frameCount()) * static_cast<size_t>(audio.channels));
-        source->seek(0);
-        const uint64_t got = source->readFloat(audio.values.data(), source->frameCount());
-        audio.values.resize(static_cast<size_t>(got) * static_cast<size_t>(audio.channels));
-    }
-    if (openedHere)
-        source->close();
-    return audio;
-}
 
 double parseDecibels(const std::string& text)
 {
@@ -115,17 +93,20 @@ int runLoops(const std::vector<std::string>& args)
             MSample& zone = *samples[s];
             if (zone.params.loopMode != kLoopUntilEnd)
                 continue;
-            const AudioFrames audio = readFrames(zone);
+            SampleAudio read;
+            std::string error;
             const LoopPoints loop { static_cast<int64_t>(zone.params.loopStart),
                                     static_cast<int64_t>(zone.params.loopEnd) };
-            if (!isMeasurableLoop(audio, loop))
+            // The file as found at loading; the stored path may be relative.
+            const std::string path = zone.source != nullptr ? zone.source->path() : zone.storedPath;
+            if (readSampleAudio(path, read, error) && !isMeasurableLoop(read.audio, loop))
+                error = "the loop is shorter than two frames";
+            if (!error.empty())
             {
-                std::cerr << "warning: loop not measured: " << zone.storedPath
-                          << (audio.values.empty() ? ": the audio cannot be read" : ": the loop is shorter than two frames")
-                          << std::endl;
+                std::cerr << "warning: loop not measured: " << zone.storedPath << ": " << error << std::endl;
                 continue;
             }
-            measured.push_back({ static_cast<int>(g), static_cast<int>(s), &zone, measureSeam(audio, loop) });
+            measured.push_back({ static_cast<int>(g), static_cast<int>(s), &zone, measureSeam(read.audio, loop) });
         }
     }
     std::stable_sort(measured.begin(), measured.end(),

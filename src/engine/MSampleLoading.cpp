@@ -23,13 +23,18 @@ std::unique_ptr<MSoundFile> openSource(const std::string& path, std::FILE* file,
         auto embedded = std::make_unique<MEmbeddedSoundFile>();
         return embedded->open(path, file, offset) ? std::move(embedded) : nullptr;
     }
+    return openSoundFile(path);
+}
+} // namespace
+
+std::unique_ptr<MSoundFile> openSoundFile(const std::string& path)
+{
     auto wave = std::make_unique<MWaveFile>();
     if (wave->open(path, nullptr, 0))
         return wave;
     auto decoded = std::make_unique<MAudioFile>();
     return decoded->open(path, nullptr, 0) ? std::move(decoded) : nullptr;
 }
-} // namespace
 
 MSample::MSample(MInstrument* owner, const std::string& path, std::FILE* file, uint64_t offset) : MSample(owner)
 {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 // An abstract source of interleaved sample frames: a WAV file read directly,
@@ -40,3 +41,8 @@ public:
 protected:
     std::string cachedFileName;
 };
+
+// An open source for the audio file at a stored path: WAV files read
+// directly, anything the own reader refuses by the framework's decoders;
+// null when neither can read it.
+std::unique_ptr<MSoundFile> openSoundFile(const std::string& storedPath);

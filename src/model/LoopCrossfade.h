@@ -19,7 +19,7 @@ int64_t usableFadeFrames(LoopPoints loop, int64_t wanted);
 struct WaveFormat
 {
     int sampleRate = 44100;
-    int bitsPerSample = 16; // 16, 24 or 32 (integer PCM)
+    int bitsPerSample = 16; // 16 or 24 (integer PCM), 32 (float)
     int rootKey = 60;
 };
 

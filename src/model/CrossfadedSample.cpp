@@ -1,0 +1,54 @@
+#include "model/CrossfadedSample.h"
+
+#include "engine/MSoundFile.h"
+#include "engine/SamplePaths.h"
+#include "model/LoopCrossfade.h"
+#include "model/MInstrument.h"
+#include "model/MSample.h"
+#include "model/ParameterBlocks.h"
+#include "model/SampleAudioRead.h"
+
+#include <filesystem>
+
+std::unique_ptr<MSample> makeCrossfadedSample(MInstrument& instrument, const MSample& sample, int64_t fadeFrames,
+                                              std::string& error)
+{
+    const LoopPoints loop { static_cast<int64_t>(sample.params.loopStart), static_cast<int64_t>(sample.params.loopEnd) };
+    if (sample.params.loopMode != kLoopUntilEnd)
+    {
+        error = "the sample does not loop";
+        return nullptr;
+    }
+    // The file as found when the sample was loaded (the stored path may be
+    // relative to the project).
+    const std::string path = sample.source != nullptr ? sample.source->path() : sample.storedPath;
+    SampleAudio read;
+    if (!readSampleAudio(path, read, error))
+        return nullptr;
+    if (!isMeasurableLoop(read.audio, loop) || usableFadeFrames(loop, fadeFrames) < 1)
+    {
+        error = "the loop leaves no frames to fade (it starts at the first frame or is shorter than two)";
+        return nullptr;
+    }
+    WaveFormat format;
+    format.sampleRate = read.sampleRate;
+    // Integer files keep their width; a float or wider one is written as float.
+    format.bitsPerSample = read.bitsPerSample == 16 || read.bitsPerSample == 24 ? read.bitsPerSample : 32;
+    format.rootKey = sample.params.rootKey;
+    const std::string target = crossfadeFileFor(toNativePath(path));
+    if (!writeLoopedWave(crossfadeLoop(read.audio, loop, fadeFrames), loop, format, target, error))
+        return nullptr;
+
+    auto replacement = std::make_unique<MSample>(&instrument, fromNativePath(target));
+    if (!replacement->loaded)
+    {
+        std::error_code ignored;
+        std::filesystem::remove(target, ignored);
+        error = "the crossfaded copy cannot be read back";
+        return nullptr;
+    }
+    replacement->storedPath = fromNativePath(target);
+    replacement->params = sample.params; // same length and loop: every setting carries over
+    replacement->clampRegion();
+    return replacement;
+}

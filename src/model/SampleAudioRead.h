@@ -1,0 +1,17 @@
+#pragma once
+
+#include "model/LoopSeam.h"
+
+#include <string>
+
+struct SampleAudio
+{
+    AudioFrames audio;
+    int sampleRate = 44100;
+    int bitsPerSample = 16;
+};
+
+// Reads a whole audio file (its first two channels) through a source of its
+// own, so that a file the disk thread streams from is not disturbed. False
+// with a reason when it cannot be read.
+bool readSampleAudio(const std::string& storedPath, SampleAudio& out, std::string& error);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 // An abstract source of interleaved sample frames: a WAV file read directly,
@@ -40,3 +41,8 @@ public:
 protected:
     std::string cachedFileName;
 };
+
+// An open source for path, or for the record at offset of an open instrument
+// file; null when nothing can read it. WAV files are read directly; anything
+// the own reader refuses goes to the framework's decoders.
+std::unique_ptr<MSoundFile> openSoundFile(const std::string& path, std::FILE* file = nullptr, uint64_t offset = 0);

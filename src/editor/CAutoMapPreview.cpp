@@ -251,7 +251,7 @@ void CAutoMapPreview::paintRowBackground(juce::Graphics& g, int, int, int, bool 
 
 void CAutoMapPreview::paintCell(juce::Graphics& g, int row, int column, int width, int height, bool)
 {
-    g.setColour(juce::Colours::black);
+    g.setColour(table.findColour(juce::ListBox::textColourId));
     g.drawText(cellText(row, column), 4, 0, width - 8, height, juce::Justification::centredLeft, true);
 }
 

@@ -7,6 +7,8 @@
 #include "../tests/support/PitchedTones.h"
 #include "engine/SamplePaths.h"
 #include "model/AutoMapping.h"
+#include "model/MInstrument.h"
+#include "model/MSample.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>
@@ -62,6 +64,22 @@ void BM_AutoMapUnnamedFolder(benchmark::State& state)
     state.counters["pitched"] = static_cast<double>(pitched);
 }
 BENCHMARK(BM_AutoMapUnnamedFolder)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// What "Apply" then does before the one edit: loading the 500 samples as the
+// rows place them (disk streaming, the start of each file preloaded).
+void BM_LoadAutoMappedSamples(benchmark::State& state)
+{
+    const auto& paths = folderOfNotes();
+    AutoMapSettings settings;
+    const auto rows = autoMapRows(analyseSampleFiles(paths, settings.analysis), settings);
+    MInstrument instrument;
+    for (auto _ : state)
+    {
+        auto samples = loadAutoMappedSamples(instrument, rows);
+        benchmark::DoNotOptimize(samples.data());
+    }
+}
+BENCHMARK(BM_LoadAutoMappedSamples)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 } // namespace
 
 BENCHMARK_MAIN();

@@ -154,14 +154,15 @@ TEST_F(AutoMapDialogTest, PreviewShowsWhereFilesGoACorrectionRefillsAndApplyIsOn
     EXPECT_EQ(mainComponent().getTabbar().getNumTabs(), 2);
     EXPECT_TRUE(mainComponent().isModified());
 
-    // One step takes all of it back, and brings it again.
-    ASSERT_TRUE(edits().undo());
-    EXPECT_EQ(instrument().groups.size(), 1u);
+    // One step takes all of it back, and brings it again: Ctrl+Z, Ctrl+Y.
+    ASSERT_TRUE(x.pressWithControl(*window, XK_z));
+    EXPECT_TRUE(XInput::waitUntil([&] { return instrument().groups.size() == 1; }));
     EXPECT_TRUE(instrument().groups[0]->samples.empty());
     EXPECT_FALSE(edits().canUndo());
-    ASSERT_TRUE(edits().redo());
-    EXPECT_EQ(instrument().groups.size(), 2u);
+    ASSERT_TRUE(x.pressWithControl(*window, XK_y));
+    EXPECT_TRUE(XInput::waitUntil([&] { return instrument().groups.size() == 2; }));
     EXPECT_EQ(instrument().groups[0]->samples.size(), 4u);
+    EXPECT_EQ(mainComponent().getTabbar().getNumTabs(), 2);
 }
 
 TEST_F(AutoMapDialogTest, CancellingThePreviewChangesNothing)

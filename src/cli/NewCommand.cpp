@@ -1,3 +1,4 @@
+#include "cli/AutoMapNew.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/FileChecks.h"
@@ -18,6 +19,10 @@ int runNew(const std::vector<std::string>& args)
     request.spreadKeys = false;
     std::vector<std::string> files;
     bool force = false;
+    bool autoMap = false;
+    bool dryRun = false;
+    AutoMapSettings autoSettings;
+    std::vector<std::string> autoMapOnly; // options that mean nothing without --auto-map
     for (size_t i = 0; i < args.size(); ++i)
     {
         const std::string& a = args[i];
@@ -33,6 +38,14 @@ int runNew(const std::vector<std::string>& args)
             request.spreadVelocities = true;
         else if (a == "--force")
             force = true;
+        else if (a == "--auto-map")
+            autoMap = true;
+        else if (a == "--middle-c")
+            autoSettings.analysis.octaves = parseOctaveConvention(optionValue(args, i)), autoMapOnly.push_back(a);
+        else if (a == "--ignore-file-root")
+            autoSettings.analysis.ignoreFileRootKey = true, autoMapOnly.push_back(a);
+        else if (a == "--dry-run")
+            dryRun = true, autoMapOnly.push_back(a);
         else if (a.rfind("--", 0) == 0)
             throw UsageError("unknown option " + a);
         else if (out.empty())
@@ -42,14 +55,18 @@ int runNew(const std::vector<std::string>& args)
     }
     if (out.empty() || files.empty())
         throw UsageError("usage: vorla new OUT.vx2 [--name NAME] [--keys LO-HI] [--velocities LO-HI] "
-                         "[--spread-keys] [--spread-velocities] [--force] AUDIO...");
+                         "[--spread-keys] [--spread-velocities] [--force] "
+                         "[--auto-map [--middle-c C3|C4] [--ignore-file-root] [--dry-run]] AUDIO...");
+    if (!autoMap && !autoMapOnly.empty())
+        throw UsageError(autoMapOnly.front() + " needs --auto-map");
     // A forgotten output name would make the first audio file the output.
     if (!juce::String::fromUTF8(out.c_str()).endsWithIgnoreCase(".vx2"))
         throw UsageError("the project to write must end in .vx2, not \"" + out + "\"");
     std::vector<InputFile> inputs;
     for (const std::string& file : files)
         inputs.emplace_back("one of the audio files", nativePathFromArgument(file));
-    checkOutput(out, OutputKind::project, inputs, force);
+    if (!dryRun)
+        checkOutput(out, OutputKind::project, inputs, force);
 
     MInstrument instrument;
     CliDelegate delegate({}, true);
@@ -60,7 +77,14 @@ int runNew(const std::vector<std::string>& args)
 
     const int count = static_cast<int>(files.size());
     int failed = 0;
-    for (int i = 0; i < count; ++i)
+    if (autoMap)
+    {
+        autoSettings.request = request;
+        failed = addAutoMapped(instrument, files, autoSettings, dryRun);
+        if (dryRun)
+            return failed == 0 ? 0 : 1;
+    }
+    for (int i = 0; i < count && !autoMap; ++i)
     {
         const SampleMappingSlot slot = mappingSlot(request, i, count);
         auto sample = std::make_unique<MSample>(&instrument, storedPathFromArgument(files[static_cast<size_t>(i)]));

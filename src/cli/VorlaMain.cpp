@@ -16,6 +16,8 @@ const char* const kUsage =
     "  info FILE                              describe a project or instrument file as JSON\n"
     "  new OUT.vx2 [--name NAME] [--keys LO-HI] [--velocities LO-HI]\n"
     "      [--spread-keys] [--spread-velocities] [--force] AUDIO...   make a project from audio files\n"
+    "      [--auto-map [--middle-c C3|C4] [--ignore-file-root] [--dry-run]]\n"
+    "                                         place them by name and pitch (--dry-run: print as JSON)\n"
     "  import-exs IN.exs OUT.vx2 [--samples-dir DIR] [--force]        convert an EXS24 instrument\n"
     "  export IN.vx2 OUT.vxn [--force]        write an instrument file with the audio embedded\n"
     "  render IN.vx2|IN.vxn IN.mid OUT.wav [--rate HZ] [--channels N] [--tail SECONDS]\n"

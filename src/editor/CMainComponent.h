@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/CAutoMapOptions.h"
 #include "editor/CComputerKeys.h"
 #include "editor/CDocumentEdits.h"
 #include "editor/CSampleMapping.h"
@@ -91,6 +92,7 @@ public:
     bool isOverlayShowing() const;
     CLoadingComponent& getLoadingOverlay();
     CSampleMapping& getSampleMappingContent() { return sampleMapping; }
+    CAutoMapOptions& getAutoMapOptions() { return autoMapOptions; }
     // What ends the application after a save the quit sequence asked for.
     void setQuitHandler(std::function<void()> handler) { quitHandler = std::move(handler); }
 
@@ -158,6 +160,9 @@ public:
     void handleNoteOff(juce::MidiKeyboardState*, int channel, int note, float velocity) override;
 
 private:
+    // Adds the files as auto-mapping places them, after the preview; the
+    // request is the "Sample Mapping" dialog's, already normalised.
+    void autoMapSamples(const juce::StringArray& paths, const SampleMappingRequest& request);
     void openAudioAndMidiDevices(DeviceFailures deviceFailures);
     void createPlayerGuiEditorWindow();
     void toggleTableMapView();
@@ -193,6 +198,7 @@ private:
     juce::Colour backgroundColour { 0xFFD3D3D3 };
     CTask task;
     CSampleMapping sampleMapping;
+    CAutoMapOptions autoMapOptions;
     std::unique_ptr<CMapping> mapView;
     std::unique_ptr<juce::TableListBox> sampleTable;
     std::unique_ptr<CTableModel> tableModel;

@@ -186,12 +186,19 @@ void CMainComponent::addSamples(int key, const juce::StringArray* files)
         juce::AlertWindow box("Sample Mapping", "How do you want to arrange the samples?",
                               juce::MessageBoxIconType::QuestionIcon, this);
         box.addCustomComponent(&sampleMapping);
+        box.addCustomComponent(&autoMapOptions);
         box.addButton("OK", 1, juce::KeyPress(juce::KeyPress::returnKey));
         box.runModalLoop(); // however it closes, the files are added
         box.removeChildComponent(&sampleMapping);
+        box.removeChildComponent(&autoMapOptions);
     }
     const auto request = normalised(sampleMapping.request());
     sampleMapping.showRequest(request);
+    if (autoMapOptions.isAutoMap())
+    {
+        autoMapSamples(paths, request);
+        return;
+    }
 
     if (instrument.currentGroup == nullptr && !instrument.groups.empty())
         instrument.currentGroup = instrument.groups.front().get();

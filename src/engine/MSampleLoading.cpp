@@ -11,12 +11,7 @@
 #include <new>
 #include <optional>
 
-namespace
-{
-// An open source for path, or for the record at offset of an instrument file.
-// WAV files are read directly; anything the own reader refuses goes to the
-// framework's decoders.
-std::unique_ptr<MSoundFile> openSource(const std::string& path, std::FILE* file, uint64_t offset)
+std::unique_ptr<MSoundFile> openSoundFile(const std::string& path, std::FILE* file, uint64_t offset)
 {
     if (file != nullptr)
     {
@@ -48,7 +43,7 @@ bool MSample::load(const std::string& path, std::FILE* file, uint64_t offset)
     std::optional<MInstrument::StructureEdit> edit;
     if (instrument != nullptr && group != nullptr)
         edit.emplace(*instrument);
-    std::unique_ptr<MSoundFile> next = openSource(path, file, offset);
+    std::unique_ptr<MSoundFile> next = openSoundFile(path, file, offset);
     // A source without frames has nothing a voice could play.
     if (next == nullptr || next->frameCount() == 0)
         return false;

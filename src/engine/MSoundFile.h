@@ -42,7 +42,7 @@ protected:
     std::string cachedFileName;
 };
 
-// An open source for the audio file at a stored path: WAV files read
-// directly, anything the own reader refuses by the framework's decoders;
-// null when neither can read it.
-std::unique_ptr<MSoundFile> openSoundFile(const std::string& storedPath);
+// An open source for path, or for the record at offset of an open instrument
+// file; null when nothing can read it. WAV files are read directly; anything
+// the own reader refuses goes to the framework's decoders.
+std::unique_ptr<MSoundFile> openSoundFile(const std::string& path, std::FILE* file = nullptr, uint64_t offset = 0);

@@ -79,6 +79,10 @@ std::unique_ptr<DocumentEdit> makeAddGroupEdit(std::unique_ptr<MGroup> group);
 std::unique_ptr<DocumentEdit> makeRemoveGroupEdit(MInstrument& instrument, MGroup& group);
 std::unique_ptr<DocumentEdit> makeMoveGroupEdit(int fromIndex, int toIndex);
 
+// Several edits as one: applied in order, reverted in reverse order. Null
+// edits are left out; null when none is left.
+std::unique_ptr<DocumentEdit> makeEditSequence(std::vector<std::unique_ptr<DocumentEdit>> edits);
+
 // ---- Group selection ----
 // Adds the group to the active groups or takes it off them (the group's
 // stored active flag follows); undo puts it back in its place in the list.

@@ -40,7 +40,7 @@ std::optional<int> wholeNumber(const std::string& text)
     return std::atoi(text.c_str());
 }
 
-std::optional<int> parseName(const std::string& text)
+std::optional<int> unboundedName(const std::string& text, int middleCInOctave)
 {
     if (text.empty())
         return std::nullopt;
@@ -62,9 +62,15 @@ std::optional<int> parseName(const std::string& text)
     const auto octave = wholeNumber(text.substr(at));
     if (!octave)
         return std::nullopt;
-    return (*octave - middleCOctave + 5) * 12 + semitone;
+    return (*octave - middleCInOctave + 5) * 12 + semitone;
 }
 } // namespace
+
+std::optional<int> parseName(const std::string& text, int middleCInOctave)
+{
+    const auto note = unboundedName(text, middleCInOctave);
+    return note && isValid(*note) ? note : std::nullopt;
+}
 
 std::string name(int note)
 {
@@ -88,7 +94,7 @@ std::optional<int> parse(const std::string& input)
     {
         // "C0 (24)": the name decides, the number must agree with it.
         const auto open = text.find('(');
-        note = parseName(trimmed(text.substr(0, open)));
+        note = unboundedName(trimmed(text.substr(0, open)), middleCOctave);
         if (note && open != std::string::npos)
         {
             const auto close = text.find(')', open);

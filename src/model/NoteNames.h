@@ -19,4 +19,8 @@ std::string nameWithNumber(int note);
 // "Db0") or both as nameWithNumber writes them. Nothing for anything else or
 // a note outside 0..127.
 std::optional<int> parse(const std::string& text);
+
+// A bare name ("C#3", "Db-1") read with middle C in the given octave, as
+// names written elsewhere may count; nothing outside 0..127.
+std::optional<int> parseName(const std::string& text, int middleCInOctave);
 } // namespace NoteNames

@@ -50,19 +50,7 @@ protected:
         return (info.flags & juce::ApplicationCommandInfo::isDisabled) == 0;
     }
 
-    void pressWithControl(KeySym symbol, bool shift = false)
-    {
-        ASSERT_TRUE(XInput::focus(*window));
-        x.key(XK_Control_L, true);
-        if (shift)
-            x.key(XK_Shift_L, true);
-        x.key(symbol, true);
-        x.key(symbol, false);
-        if (shift)
-            x.key(XK_Shift_L, false);
-        x.key(XK_Control_L, false);
-        x.pump(200);
-    }
+    void pressWithControl(KeySym symbol, bool shift = false) { ASSERT_TRUE(x.pressWithControl(*window, symbol, shift)); }
 
     XInput x;
 };

@@ -55,6 +55,25 @@ public:
         flush();
     }
 
+    // Presses the key with Control (and Shift) held down, in the component's
+    // window, as the menu's shortcuts are used; false when the window did not
+    // get the focus.
+    bool pressWithControl(juce::Component& component, KeySym symbol, bool shift = false)
+    {
+        if (!focus(component))
+            return false;
+        key(XK_Control_L, true);
+        if (shift)
+            key(XK_Shift_L, true);
+        key(symbol, true);
+        key(symbol, false);
+        if (shift)
+            key(XK_Shift_L, false);
+        key(XK_Control_L, false);
+        pump(200);
+        return true;
+    }
+
     // Brings the component's window to the front and waits until the window
     // manager has given it the keyboard focus: events sent before that may go
     // to the window that had it.

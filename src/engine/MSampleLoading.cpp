@@ -18,12 +18,6 @@ std::unique_ptr<MSoundFile> openSoundFile(const std::string& path, std::FILE* fi
         auto embedded = std::make_unique<MEmbeddedSoundFile>();
         return embedded->open(path, file, offset) ? std::move(embedded) : nullptr;
     }
-    return openSoundFile(path);
-}
-} // namespace
-
-std::unique_ptr<MSoundFile> openSoundFile(const std::string& path)
-{
     auto wave = std::make_unique<MWaveFile>();
     if (wave->open(path, nullptr, 0))
         return wave;

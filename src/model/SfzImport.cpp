@@ -412,7 +412,8 @@ private:
     }
 
     // SFZ groups that cut each other off share a choke cluster; the cluster
-    // cuts every member, which is exact only for a group that cuts itself.
+    // cuts every member, which is exact only for a group that cuts itself
+    // and no other.
     void resolveChokes()
     {
         chokes.resize(plan.zones.size());
@@ -430,6 +431,9 @@ private:
                 parent.try_emplace(*c.offBy, *c.offBy);
                 parent[root(c.group)] = root(*c.offBy);
             }
+        std::map<long long, int> membersOf; // SFZ groups in each set
+        for (const auto& entry : parent)
+            ++membersOf[root(entry.first)];
         const ParameterField& field = parameterField(&SampleParams::chokeCluster);
         std::map<long long, int> clusters;
         for (size_t z = 0; z < plan.zones.size(); ++z)
@@ -445,7 +449,7 @@ private:
                 continue;
             }
             plan.zones[z].params.chokeCluster = cluster->second;
-            if (!c.offBy || *c.offBy != c.group)
+            if (membersOf[set] > 1)
                 report.add(c.source.file, c.source.line,
                            "group/off_by approximated: choke cluster " + std::to_string(cluster->second) +
                                " cuts all its members");

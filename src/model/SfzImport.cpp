@@ -1,5 +1,6 @@
 #include "model/SfzImport.h"
 
+#include "engine/SamplePaths.h"
 #include "model/ImportTextFile.h"
 #include "model/ImportValues.h"
 
@@ -137,6 +138,12 @@ private:
         if (sample == nullptr || sample->value.empty())
         {
             report.add(zone.source.file, zone.source.line, "region without a sample left out");
+            return;
+        }
+        // Paths become file names of this machine only as valid UTF-8.
+        if (!isValidUtf8(defaultPath + sample->value))
+        {
+            note(*sample, "sample path that is not UTF-8 text: region left out");
             return;
         }
         zone.nativePath = samplePath(sample->value);
@@ -507,6 +514,11 @@ bool importSfz(MInstrument& instrument, const std::string& nativePath, ImportRep
     // Included files are named relative to the file the user opened.
     const SfzIncludeReader readInclude = [&](const std::string& target, std::string& included, std::string& why)
     {
+        if (!isValidUtf8(target))
+        {
+            why = "the name is not UTF-8 text";
+            return false;
+        }
         const juce::String path = juce::String::fromUTF8(target.c_str()).replaceCharacter('\\', '/');
         const juce::File found = juce::File::isAbsolutePath(path) ? juce::File(path) : file.getParentDirectory().getChildFile(path);
         return readImportTextFile(found.getFullPathName().toStdString(), included, why);

@@ -9,6 +9,9 @@ namespace
 {
 // Includes nest this deep at most (a file including itself stops here).
 constexpr int kMaxIncludeDepth = 16;
+// Files read in all, so that files that include each other many times over
+// end instead of multiplying.
+constexpr size_t kMaxFiles = 1024;
 // A line grown past this by variables is refused rather than built.
 constexpr size_t kMaxExpandedLine = 1u << 20;
 
@@ -129,6 +132,8 @@ private:
             const std::string target(rest.substr(1, rest.find('"', 1) - 1));
             if (depth + 1 > kMaxIncludeDepth)
                 fail(file, line, "includes nest too deep at \"" + target + "\"");
+            if (document.files.size() >= kMaxFiles)
+                fail(file, line, "too many included files at \"" + target + "\"");
             std::string included, reason;
             if (!readInclude || !readInclude(target, included, reason))
                 fail(file, line, "cannot read included file \"" + target + "\"" + (reason.empty() ? "" : ": " + reason));

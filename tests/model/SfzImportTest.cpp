@@ -80,7 +80,6 @@ TEST(SfzImport, RegionsThatShareConditionsShareAGroup)
     const ImportRun run = importText(dir, importSfz, "rr.sfz", sfz);
     ASSERT_TRUE(run.imported) << run.error;
     const auto& instrument = run.instrument;
-    const ImportReport& report = run.report;
     ASSERT_EQ(instrument->groups.size(), 4u);
     EXPECT_EQ(instrument->groups[1]->name, "rr #1");
     const MGroup& roundRobin = *instrument->groups[1];
@@ -140,4 +139,13 @@ TEST(SfzImport, BadFilesFailWithFileAndLineAndChangeNothing)
         { "#include \"bad.sfz\"", "includes nest too deep" },
     };
     expectCleanFailures(importSfz, "bad.sfz", cases);
+}
+
+TEST(SfzImport, SamplePathsThatAreNotTextAreLeftOut)
+{
+    ImportFolder dir;
+    const ImportRun run = importText(dir, importSfz, "bytes.sfz", "<region> sample=pl\xF0in.wav\n<region> sample=plain.wav\n");
+    ASSERT_TRUE(run.imported) << run.error;
+    EXPECT_EQ(run.instrument->groups[1]->samples.size(), 1u);
+    EXPECT_TRUE(reportHas(run.report, "not UTF-8", 1)) << run.report.text();
 }

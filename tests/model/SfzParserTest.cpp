@@ -60,4 +60,13 @@ TEST(SfzParser, AFailureLeavesTheDocumentAsItWas)
         bomb += "$a";
     EXPECT_FALSE(parseSfz(bomb, "c.sfz", {}, document, error));
     EXPECT_NE(error.find("c.sfz:2: variables make this line too long"), std::string::npos) << error;
+    // Files ten deep that each include the next three times (3^10 files) end early.
+    const SfzIncludeReader again = [](const std::string& name, std::string& out, std::string&)
+    {
+        const std::string next = "#include \"" + name + "x\"\n";
+        out = name.size() < 10 ? next + next + next : "";
+        return true;
+    };
+    EXPECT_FALSE(parseSfz("#include \"x\"", "d.sfz", again, document, error));
+    EXPECT_NE(error.find("too many included files"), std::string::npos) << error;
 }

@@ -124,5 +124,7 @@ inline void checkImportCase(const ImportCase& c, TextImport import, const std::s
     expectFields(&group.params, ParameterBlock::group, c.group, c.what);
     expectFields(&run.instrument->params, ParameterBlock::instrument, c.instrument, c.what);
     if (!c.noted.empty())
+    {
         EXPECT_TRUE(reportHas(run.report, c.noted, c.notedLine)) << c.what << "\n" << run.report.text();
+    }
 }

@@ -86,7 +86,7 @@ public:
         }
         Attributes inherited;
         take(root, lineOf(), inherited);
-        eachChild(root, "groups", "<%s> ignored: panels, effects and MIDI mappings are not imported",
+        eachChild(root, "groups", "ignored: panels, effects and MIDI mappings are not imported",
                   [&](const LayoutNode& groups, int line) { this->groups(groups, line, inherited); });
         return true;
     }
@@ -130,7 +130,7 @@ private:
     }
 
     // Calls visit(child, line) for each child element named name, in order;
-    // other elements are noted with note (%s: their name) and skipped.
+    // other elements are noted by name, followed by note, and skipped.
     template <typename Visit>
     void eachChild(const LayoutNode& node, const char* name, const char* note, const Visit& visit)
     {
@@ -143,9 +143,7 @@ private:
                 visit(child, line);
             else
             {
-                std::string text = note;
-                text.replace(text.find("%s"), 2, child.name);
-                report.add(fileName, line, text);
+                report.add(fileName, line, "<" + child.name + "> " + note);
                 skipElementsBelow(child);
             }
         }
@@ -154,14 +152,14 @@ private:
     void groups(const LayoutNode& node, int line, Attributes inherited)
     {
         take(node, line, inherited);
-        eachChild(node, "group", "<%s> ignored",
+        eachChild(node, "group", "ignored",
                   [&](const LayoutNode& group, int groupLine)
                   {
                       Attributes forGroup = inherited;
                       take(group, groupLine, forGroup);
                       const std::string* name = group.attribute("name");
                       ++groupCount;
-                      eachChild(group, "sample", "<%s> ignored",
+                      eachChild(group, "sample", "ignored",
                                 [&](const LayoutNode& sample, int sampleLine)
                                 {
                                     Attributes forSample = forGroup;

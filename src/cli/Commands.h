@@ -9,6 +9,8 @@
 int runInfo(const std::vector<std::string>& args);
 int runNew(const std::vector<std::string>& args);
 int runImportExs(const std::vector<std::string>& args);
+int runImportSfz(const std::vector<std::string>& args);
+int runImportDecent(const std::vector<std::string>& args);
 int runExport(const std::vector<std::string>& args);
 int runRender(const std::vector<std::string>& args);
 // Exit status 1 when the mapping check found something.

@@ -19,6 +19,10 @@ const char* const kUsage =
     "      [--auto-map [--middle-c C3|C4] [--ignore-file-root] [--dry-run]]\n"
     "                                         place them by name and pitch (--dry-run: print as JSON)\n"
     "  import-exs IN.exs OUT.vx2 [--samples-dir DIR] [--force]        convert an EXS24 instrument\n"
+    "  import-sfz IN.sfz OUT.vx2 [--samples-dir DIR] [--force]        convert an SFZ instrument\n"
+    "  import-dspreset IN.dspreset OUT.vx2 [--samples-dir DIR] [--force]\n"
+    "                                         convert a DecentSampler preset\n"
+    "      (the imports list what they left out or approximated, by file and line)\n"
     "  export IN.vx2 OUT.vxn [--force]        write an instrument file with the audio embedded\n"
     "  render IN.vx2|IN.vxn IN.mid OUT.wav [--rate HZ] [--channels N] [--tail SECONDS]\n"
     "      [--seed N] [--memory] [--voices N] [--bits 16|24|32] [--max-length SECONDS] [--force]\n"
@@ -50,7 +54,8 @@ int main(int argc, char** argv)
     }
 
     const std::map<std::string, int (*)(const std::vector<std::string>&)> commands {
-        { "info", runInfo }, { "new", runNew }, { "import-exs", runImportExs }, { "export", runExport },
+        { "info", runInfo }, { "new", runNew }, { "import-exs", runImportExs },
+        { "import-sfz", runImportSfz }, { "import-dspreset", runImportDecent }, { "export", runExport },
         { "render", runRender }, { "check", runCheck }, { "set", runSet }, { "loops", runLoops }, { "params", runParams }
     };
     // A command stopped by a signal leaves no temporary file behind.

@@ -18,6 +18,7 @@ inline constexpr const char* recentFiles = "recentfiles";
 inline constexpr const char* projectFolder = "project folder";
 inline constexpr const char* sampleFolder = "sample folder";
 inline constexpr const char* exsFolder = "exs folder";
+inline constexpr const char* importFolder = "import folder"; // of the last SFZ or preset import
 inline constexpr const char* missingFolder = "missing folder";
 } // namespace Keys
 

@@ -217,6 +217,9 @@ void CMainComponent::performCommand(int commandId)
     case ids::importExs:
         importExs();
         break;
+    case ids::importSfzOrPreset:
+        importSfzOrPreset();
+        break;
     case ids::addGroup:
         addUntitledGroup();
         break;
@@ -281,6 +284,7 @@ bool CMainComponent::isCommandAvailable(int commandId) const
     case ids::newDocument:
     case ids::openDocument:
     case ids::importExs:
+    case ids::importSfzOrPreset:
     case ids::save:
     case ids::saveAs:
     case ids::exportInstrument:

@@ -64,6 +64,11 @@ public:
     void newDocument();
     void openDocument(const juce::String& path);
     void importExs();
+    void importSfzOrPreset();
+    // Asks for the file of an import task (EXS24, or SFZ and presets) and imports it.
+    void chooseAndImport(TaskMode mode);
+    // Starts the import task and remembers the file's folder for its chooser.
+    void importFile(TaskMode mode, const juce::File& file);
     void saveDocument(bool saveAs);
     void exportInstrument();
     // Writes the instrument file at path (".vxn" appended unless it ends so)
@@ -80,6 +85,11 @@ public:
     void updateTitle();
     // Imports this EXS24 file (what the import command does after its chooser).
     void importExsFile(const juce::File& file);
+    // Imports this SFZ file or DecentSampler preset (by its extension).
+    void importTextFile(const juce::File& file);
+    // The window with the notes of the last SFZ or preset import, while open.
+    juce::DialogWindow* getImportReportWindow() { return importReportWindow.get(); }
+    void showImportReport(const juce::String& importedPath, const juce::String& notes);
     // Saves to path without a chooser.
     void saveDocumentTo(const juce::String& path);
 
@@ -204,6 +214,7 @@ private:
     std::unique_ptr<CTableModel> tableModel;
     std::unique_ptr<CPrefWindow> preferencesWindow;
     std::unique_ptr<CDialogWindow> playerGuiEditorWindow;
+    std::unique_ptr<juce::DialogWindow> importReportWindow;
     CGUIEditor* guiEditor = nullptr; // owned by playerGuiEditorWindow
     CMainWindow& mainWindow;
     juce::String audioSettingsFile;

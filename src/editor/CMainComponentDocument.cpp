@@ -90,21 +90,60 @@ void CMainComponent::openRecentFile(int slot)
         openDocument(paths[slot]);
 }
 
+namespace
+{
+// The chooser title, the settings key of the folder it starts in and the
+// file patterns of an import, by its task.
+struct ImportKind
+{
+    const char* title;
+    const char* folderKey;
+    const char* patterns;
+};
+
+ImportKind importKindOf(TaskMode mode)
+{
+    if (mode == TaskMode::importExs)
+        return { "Append EXS24 into current instrument", AppSettings::Keys::exsFolder, "*.exs" };
+    return { "Append SFZ or DecentSampler into current instrument", AppSettings::Keys::importFolder,
+             "*.sfz;*.dspreset" };
+}
+} // namespace
+
 void CMainComponent::importExs()
+{
+    chooseAndImport(TaskMode::importExs);
+}
+
+void CMainComponent::importSfzOrPreset()
+{
+    chooseAndImport(TaskMode::importText);
+}
+
+void CMainComponent::chooseAndImport(TaskMode mode)
 {
     if (isTaskRunning())
         return;
-    juce::FileChooser chooser("Append EXS24 into current instrument",
-                              juce::File(appSettings->getValue(AppSettings::Keys::exsFolder)), "*.exs");
-    if (!chooser.browseForFileToOpen())
-        return;
-    importExsFile(chooser.getResult());
+    const ImportKind kind = importKindOf(mode);
+    juce::FileChooser chooser(kind.title, juce::File(appSettings->getValue(kind.folderKey)), kind.patterns);
+    if (chooser.browseForFileToOpen())
+        importFile(mode, chooser.getResult());
 }
 
 void CMainComponent::importExsFile(const juce::File& file)
 {
-    if (startTask(TaskMode::importExs, file.getFullPathName()))
-        appSettings->setValue(AppSettings::Keys::exsFolder, file.getParentDirectory().getFullPathName());
+    importFile(TaskMode::importExs, file);
+}
+
+void CMainComponent::importTextFile(const juce::File& file)
+{
+    importFile(TaskMode::importText, file);
+}
+
+void CMainComponent::importFile(TaskMode mode, const juce::File& file)
+{
+    if (startTask(mode, file.getFullPathName()))
+        appSettings->setValue(importKindOf(mode).folderKey, file.getParentDirectory().getFullPathName());
 }
 
 void CMainComponent::saveDocument(bool saveAs)

@@ -4,6 +4,7 @@
 #include "editor/CMainComponent.h"
 
 #include "editor/AppSettings.h"
+#include "editor/CImportReportView.h"
 #include "editor/CLoadingComponent.h"
 #include "editor/CMainWindow.h"
 #include "editor/CTabbar.h"
@@ -44,6 +45,8 @@ juce::String taskStartText(TaskMode mode, const juce::String& path)
         return "Exporting\n" + path;
     case TaskMode::importExs:
         return "Importing EXS24 file\n" + path;
+    case TaskMode::importText:
+        return "Importing\n" + path;
     }
     return "Please wait...";
 }
@@ -55,7 +58,7 @@ bool CMainComponent::startTask(TaskMode mode, const juce::String& path)
         return false;
     recoveryTimer.stopTimer();
     // A load or an import replaces the groups and samples the history names.
-    if (mode == TaskMode::loadProject || mode == TaskMode::importExs)
+    if (mode == TaskMode::loadProject || mode == TaskMode::importExs || mode == TaskMode::importText)
         documentEdits->clearHistory();
     {
         // Progress the last run posted must not reach this run's overlay.
@@ -206,13 +209,17 @@ void CMainComponent::taskFinished()
         return;
     }
 
-    if (mode == TaskMode::importExs)
+    if (mode == TaskMode::importExs || mode == TaskMode::importText)
     {
         if (!succeeded)
         {
-            showEditorMessage("Unable to load this EXS24 sampler file", this);
+            showEditorMessage(mode == TaskMode::importExs ? juce::String("Unable to load this EXS24 sampler file")
+                                                          : "Unable to import this file\n" + task.getError(),
+                              this);
             return;
         }
+        if (mode == TaskMode::importText)
+            showImportReport(task.getPath(), task.getReport());
         tabbar->rebuildTabs();
         refreshAll();
         markModified(); // the imported groups are unsaved changes
@@ -248,6 +255,11 @@ void CMainComponent::taskFinished()
         markModified();
     else
         markUnmodified(false);
+}
+
+void CMainComponent::showImportReport(const juce::String& importedPath, const juce::String& notes)
+{
+    importReportWindow = CImportReportView::openWindow(juce::File(importedPath).getFileName(), notes, this);
 }
 
 void CMainComponent::rememberRecentFile(const juce::String& path)

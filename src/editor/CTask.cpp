@@ -1,7 +1,9 @@
 #include "editor/CTask.h"
 
 #include "engine/SamplePaths.h"
+#include "model/DecentPresetImport.h"
 #include "model/ExsImport.h"
+#include "model/SfzImport.h"
 #include "model/MInstrument.h"
 #include "model/VXNReader.h"
 #include "model/VXNWriter.h"
@@ -23,6 +25,7 @@ bool CTask::start(TaskMode newMode, const juce::String& newPath)
     mode = newMode;
     path = newPath;
     error.clear();
+    report.clear();
     result = false;
     startThread(juce::Thread::Priority::low); // 1 on the old scale of 0 to 10
     return true;
@@ -75,6 +78,17 @@ void CTask::work()
         std::string reason;
         result = importExs(*instrument, path.toStdString(), reason);
         error = juce::String::fromUTF8(reason.c_str());
+        break;
+    }
+    case TaskMode::importText:
+    {
+        std::string reason;
+        ImportReport notes;
+        const bool preset = juce::File(path).hasFileExtension("dspreset");
+        result = preset ? importDecentPreset(*instrument, path.toStdString(), notes, reason)
+                        : importSfz(*instrument, path.toStdString(), notes, reason);
+        error = juce::String::fromUTF8(reason.c_str());
+        report = juce::String::fromUTF8(notes.text().c_str());
         break;
     }
     }

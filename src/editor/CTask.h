@@ -15,6 +15,7 @@ enum class TaskMode : int
     loadProject = 2,      // read a project file into the instrument
     exportInstrument = 3, // write the instrument file with the samples embedded
     importExs = 4,        // append an EXS24 instrument
+    importText = 5,       // append an SFZ file or a DecentSampler preset (by extension)
 };
 
 // Opens, saves, imports and exports on its own thread, one run at a time.
@@ -45,8 +46,10 @@ public:
     TaskMode getMode() const { return mode; }
     const juce::String& getPath() const { return path; }
     bool succeeded() const { return result; }
-    // Why an EXS24 import failed (empty otherwise).
+    // Why an import failed (empty otherwise).
     const juce::String& getError() const { return error; }
+    // What an SFZ or preset import left out or approximated, one note a line.
+    const juce::String& getReport() const { return report; }
 
     // The delay between marking the instrument busy and the work, so that the
     // audio thread has left the block it was rendering.
@@ -61,6 +64,7 @@ private:
     TaskMode mode = TaskMode::saveProject;
     juce::String path;
     juce::String error;
+    juce::String report;
     bool result = false;
     std::atomic<bool> running { false }; // cleared on the message thread
     // Lets a posted end of run know whether the task still exists.

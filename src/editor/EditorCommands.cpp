@@ -51,6 +51,7 @@ void registerAll(juce::ApplicationCommandManager& manager, const juce::StringArr
         { newDocument, "File", "New", 'n', ctrl, false },
         { openDocument, "File", "Open...", 'o', ctrl, false },
         { importExs, "File", "Import EXS24 file ...", 'e', ctrl, false },
+        { importSfzOrPreset, "File", "Import SFZ or DecentSampler...", 0, 0, false },
         { save, "File", "Save", 's', ctrl, false },
         { saveAs, "File", "Save As...", 's', ctrl | shift, true },
         { exportInstrument, "File", "Export...", juce::KeyPress::F5Key, 0, true },

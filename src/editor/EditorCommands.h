@@ -26,10 +26,11 @@ enum : int
     lastRecentFile = 4117, // only three recent-file slots have a command target
     undo = 4118,
     redo = 4119,
+    importSfzOrPreset = 4120,
 };
 
 constexpr int firstCommand = save;
-constexpr int lastCommand = redo;
+constexpr int lastCommand = importSfzOrPreset;
 constexpr int recentFileSlots = lastRecentFile - firstRecentFile + 1;
 
 // A separator follows every menu item whose command carries this flag.

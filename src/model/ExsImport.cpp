@@ -2,6 +2,7 @@
 
 #include "engine/SamplePaths.h"
 #include "model/ExsFile.h"
+#include "model/ImportedSampleLoad.h"
 #include "model/MInstrument.h"
 
 #include <juce_core/juce_core.h>
@@ -71,25 +72,17 @@ std::string findSampleFolder(MInstrument& instrument, const ExsFile& exs, const 
 std::unique_ptr<MSample> loadZoneSample(MInstrument& instrument, const ExsSampleRef& ref,
                                         const std::string& replacementFolder, const std::string& firstPath)
 {
-    auto sample = std::make_unique<MSample>(&instrument, firstPath);
-    if (sample->loaded)
-        return sample;
     // The chosen folder may not hold every sample; the stored folder may.
     if (!replacementFolder.empty())
     {
+        auto sample = std::make_unique<MSample>(&instrument, firstPath);
+        if (sample->loaded)
+            return sample;
         sample = std::make_unique<MSample>(&instrument, storedSamplePath(ref.folder, ref.name));
         if (sample->loaded)
             return sample;
     }
-    if (instrument.delegate == nullptr)
-        return nullptr;
-    char answer[512] = {};
-    instrument.delegate->locateSample(firstPath.c_str(), answer);
-    answer[511] = 0;
-    if (answer[0] == 0)
-        return nullptr;
-    sample = std::make_unique<MSample>(&instrument, answer);
-    return sample->loaded ? std::move(sample) : nullptr;
+    return loadSampleOrAsk(instrument, firstPath);
 }
 // Zone positions are taken as stored, but an end of 0 (or past the file)
 // means the whole file, and nothing may point outside the audio.

@@ -37,7 +37,7 @@ TEST_F(MainMenuTest, MenusHoldTheirItemsInOrderWithSeparators)
 {
     auto& window = openWindow();
     EXPECT_EQ(menuItems(window, "File"),
-              expected({ "New", "Open...", "Import EXS24 file ...", "Save", "Save As...", separator, "Export...",
+              expected({ "New", "Open...", "Import EXS24 file ...", "Import SFZ or DecentSampler...", "Save", "Save As...", separator, "Export...",
                          separator, "Preferences...", separator, "Exit" }));
     EXPECT_EQ(menuItems(window, "Edit"), expected({ "Add Group", "Add Samples...", separator, "Toggle Table/Map View",
                                                     separator, "Player GUI Editor ...", separator, "Undo",
@@ -59,6 +59,7 @@ TEST_F(MainMenuTest, CommandsHaveTheirDefaultKeys)
         { newDocument, juce::KeyPress('n', ctrl, 0) },
         { openDocument, juce::KeyPress('o', ctrl, 0) },
         { importExs, juce::KeyPress('e', ctrl, 0) },
+        { importSfzOrPreset, {} },
         { save, juce::KeyPress('s', ctrl, 0) },
         { saveAs, juce::KeyPress('s', ctrl | juce::ModifierKeys::shiftModifier, 0) },
         { exportInstrument, juce::KeyPress(juce::KeyPress::F5Key, none, 0) },
@@ -114,7 +115,7 @@ TEST_F(MainMenuTest, StoredRecentFilesThatStillExistAreListedBeforeExit)
 
     auto& window = openWindow();
     EXPECT_EQ(menuItems(window, "File"),
-              expected({ "New", "Open...", "Import EXS24 file ...", "Save", "Save As...", separator, "Export...",
+              expected({ "New", "Open...", "Import EXS24 file ...", "Import SFZ or DecentSampler...", "Save", "Save As...", separator, "Export...",
                          separator, "Preferences...", separator, "Piano.vx2", "Strings.vx2", separator, "Exit" }));
     EXPECT_EQ(window.getCommandManager().getCommandForID(EditorCommands::firstRecentFile)->shortName, "Piano.vx2");
     folder.deleteRecursively();
@@ -152,11 +153,11 @@ TEST_F(MainMenuTest, LongRecentFileListLeavesUndoAndRedoTheirIds)
     folder.deleteRecursively();
 }
 
-TEST_F(MainMenuTest, WindowTargetsEveryIdFromSaveToRedo)
+TEST_F(MainMenuTest, WindowTargetsEveryIdFromSaveToTheSfzImport)
 {
     juce::Array<juce::CommandID> ids;
     openWindow().getAllCommands(ids);
-    ASSERT_EQ(ids.size(), 23);
+    ASSERT_EQ(ids.size(), 24);
     EXPECT_EQ(ids.getFirst(), 4097);
-    EXPECT_EQ(ids.getLast(), 4119);
+    EXPECT_EQ(ids.getLast(), 4120);
 }

@@ -37,6 +37,8 @@ for fuzzer in "${fuzzers[@]}"; do
     done
     [ "$kind" = load ] && extra+=("$here/seeds/wav")
   fi
+  # The SFZ parser also starts from the SFZ files of another project.
+  [ "$kind" = sfz ] && extra+=("$here/../fixtures/sfz")
   echo "== $name for ${seconds}s (corpus $corpus: $(find "$corpus" -type f | wc -l) inputs)"
   status=0
   (cd "$work" && "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 -timeout=10 \

@@ -1,5 +1,6 @@
 #include "player/layout/LayoutTextReader.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace
@@ -89,7 +90,10 @@ public:
         if (parseDocument(root))
             result.root = std::move(root);
         else
+        {
             result.error = error_;
+            result.errorOffset = std::min(pos_, in_.size());
+        }
         return result;
     }
 

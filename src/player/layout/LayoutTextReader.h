@@ -20,6 +20,7 @@ struct LayoutParseResult
 {
     std::optional<LayoutNode> root; // absent when the text does not parse
     std::string error;              // the parser's message when it does not
+    size_t errorOffset = 0;         // where in the text it stopped
 };
 
 // Reads a layout text: XML in the dialect the layout writer produces and

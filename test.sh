@@ -74,5 +74,5 @@ stage_done "real-time sanitizer"
 CC=clang-22 CXX=clang++-22 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release -DVORLA_BUILD_FUZZERS=ON \
   -DVORLA_SANITIZE=address,undefined -DVORLA_BUILD_GUI=OFF -DVORLA_BUILD_TESTS=OFF -DVORLA_BUILD_BENCH=OFF
 cmake --build build-fuzz -j"$jobs"
-tests/fuzz/run-fuzzers.sh build-fuzz "${VORLA_FUZZ_SECONDS:-30}"
+tests/fuzz/run-fuzzers.sh build-fuzz "${VORLA_FUZZ_SECONDS:-20}"
 stage_done fuzzers

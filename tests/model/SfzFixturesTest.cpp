@@ -41,7 +41,7 @@ const std::vector<FixtureCase> kFixtures {
       { { 0, "loopMode", 2 }, { 0, "loopStart", 10 }, { 0, "loopEnd", 900 }, { 1, "loopMode", 0 },
         { 2, "loopStart", 4 }, { 2, "loopEnd", 124 }, { 2, "loopMode", 2 } },
       {} },
-    { "SpecificBugs/win_backslashes.sfz", { "Xylo/Subfolder/closedhat.wav" }, 1, { { 0, "keyHigh", 127 } }, {} },
+    { "backslash_paths/win_backslashes.sfz", { "Xylo/Subfolder/closedhat.wav" }, 1, { { 0, "keyHigh", 127 } }, {} },
 };
 
 std::vector<const MSample*> zonesOf(const MInstrument& instrument)

@@ -2,7 +2,6 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/ReportedFile.h"
-#include "engine/MSoundFile.h"
 #include "model/LoopSeam.h"
 #include "model/MInstrument.h"
 #include "model/ParameterBlocks.h"
@@ -97,9 +96,7 @@ int runLoops(const std::vector<std::string>& args)
             std::string error;
             const LoopPoints loop { static_cast<int64_t>(zone.params.loopStart),
                                     static_cast<int64_t>(zone.params.loopEnd) };
-            // The file as found at loading; the stored path may be relative.
-            const std::string path = zone.source != nullptr ? zone.source->path() : zone.storedPath;
-            if (readSampleAudio(path, read, error) && !isMeasurableLoop(read.audio, loop))
+            if (readSampleAudio(loadedAudioPath(zone), read, error) && !isMeasurableLoop(read.audio, loop))
                 error = "the loop is shorter than two frames";
             if (!error.empty())
             {

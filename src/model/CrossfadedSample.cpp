@@ -1,6 +1,5 @@
 #include "model/CrossfadedSample.h"
 
-#include "engine/MSoundFile.h"
 #include "engine/SamplePaths.h"
 #include "model/LoopCrossfade.h"
 #include "model/MInstrument.h"
@@ -19,9 +18,7 @@ std::unique_ptr<MSample> makeCrossfadedSample(MInstrument& instrument, const MSa
         error = "the sample does not loop";
         return nullptr;
     }
-    // The file as found when the sample was loaded (the stored path may be
-    // relative to the project).
-    const std::string path = sample.source != nullptr ? sample.source->path() : sample.storedPath;
+    const std::string path = loadedAudioPath(sample);
     SampleAudio read;
     if (!readSampleAudio(path, read, error))
         return nullptr;

@@ -1,6 +1,7 @@
 #include "model/SampleAudioRead.h"
 
 #include "engine/MSoundFile.h"
+#include "model/MSample.h"
 
 bool readSampleAudio(const std::string& storedPath, SampleAudio& out, std::string& error)
 {
@@ -22,4 +23,9 @@ bool readSampleAudio(const std::string& storedPath, SampleAudio& out, std::strin
         return false;
     }
     return true;
+}
+
+std::string loadedAudioPath(const MSample& sample)
+{
+    return sample.source != nullptr ? sample.source->path() : sample.storedPath;
 }

@@ -5,6 +5,7 @@
 #include "engine/MSoundFile.h"
 #include "engine/SamplePaths.h"
 #include "model/MInstrument.h"
+#include "model/SampleAudioRead.h"
 
 namespace
 {
@@ -48,7 +49,7 @@ juce::String CSampleProperty::getButtonText() const
 void CSampleProperty::buttonClicked()
 {
     const MSample* first = samples.front();
-    const std::string path = first->source != nullptr ? first->source->path() : first->storedPath;
+    const std::string path = loadedAudioPath(*first);
     juce::FileChooser chooser("replace sample file", juce::File(juce::String::fromUTF8(toNativePath(path).c_str())),
                               "*.wav");
     if (chooser.browseForMultipleFilesToOpen())

@@ -37,6 +37,7 @@ std::string placePlayers(PlayerPlacement& placement, const std::vector<InputFile
         if (copy.exists() && !force)
             throw CommandError(copy.getFullPathName().toStdString() + " exists; use --force to replace it");
     const auto instrumentFile = PlayerBundle::instrumentFileFor(placement.playerCopy());
+    instrumentFile.getParentDirectory().createDirectory(); // the folder the check asks to take the file
     checkOutput(instrumentFile.getFullPathName().toStdString(), OutputKind::instrument, inputs, force);
     const auto placed = placement.place();
     if (placed.isEmpty())

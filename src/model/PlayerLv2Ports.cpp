@@ -23,7 +23,9 @@ std::string controlSymbol(const ParameterField& field)
 
 std::string controlName(const ParameterField& field)
 {
-    return (field.block == ParameterBlock::group ? "Group " : "") + std::string(field.player.name);
+    const std::string name = field.player.name;
+    const bool saysGroup = name.rfind("Group", 0) == 0;
+    return (field.block == ParameterBlock::group && !saysGroup ? "Group " : "") + name;
 }
 
 double controlMinimum(const ParameterField& field)

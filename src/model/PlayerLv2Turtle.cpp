@@ -21,7 +21,9 @@ const char* const prefixes = "@prefix atom: <http://lv2plug.in/ns/ext/atom#> .\n
 
 std::string uriRef(const PlayerIdentity& identity)
 {
-    return "<" + identity.lv2Uri().toStdString() + ">";
+    std::string reference(1, '<');
+    reference += identity.lv2Uri().toStdString();
+    return reference + ">";
 }
 
 std::string number(double value)

@@ -205,14 +205,15 @@ protected:
         return plugin;
     }
 
-    // A lilv tool's output, run with LV2_PATH naming the plugins folder only.
+    // A lilv tool's output (its diagnostics left out), run with LV2_PATH
+    // naming the plugins folder only.
     juce::String runTool(const juce::StringArray& command) const
     {
         const char* previous = std::getenv("LV2_PATH");
         const std::string kept = previous != nullptr ? previous : "";
         ::setenv("LV2_PATH", pluginsFolder().getFullPathName().toRawUTF8(), 1);
         juce::ChildProcess tool;
-        EXPECT_TRUE(tool.start(command));
+        EXPECT_TRUE(tool.start(command, juce::ChildProcess::wantStdOut));
         const auto output = tool.readAllProcessOutput();
         EXPECT_EQ(tool.getExitCode(), 0u) << output;
         if (previous != nullptr)
@@ -254,15 +255,20 @@ TEST_F(PlayerLv2HostTest, TwoExportsAreTwoPluginsThatTheLilvToolsList)
     uris.sort(false);
     EXPECT_EQ(listed, uris);
 
-    const auto info = runTool({ VORLA_LV2INFO, marimbaIdentity.lv2Uri() });
-    EXPECT_TRUE(info.contains("Name:              Marimba")) << info;
-    EXPECT_TRUE(info.contains("Class:             Instrument Plugin")) << info;
-    EXPECT_TRUE(info.contains("Author:            Tessaly")) << info;
-    EXPECT_TRUE(info.contains("Has latency:       no")) << info;
-    EXPECT_TRUE(info.contains("midi_in")) << info;
+    for (const auto& identity : { marimbaIdentity, awkwardIdentity })
+    {
+        const auto info = runTool({ VORLA_LV2INFO, identity.lv2Uri() });
+        EXPECT_TRUE(info.contains("Name:              " + identity.name)) << info;
+        EXPECT_TRUE(info.contains("Author:            Tessaly")) << info;
+        EXPECT_TRUE(info.contains("Extension Data:    " LV2_STATE__interface)) << info;
+        for (const auto* symbol : { "midi_in", "out_left", "out_right", "volume", "group_attackFactor" })
+            EXPECT_TRUE(info.contains(juce::String("Symbol:      ") + symbol)) << symbol;
+    }
 
-    // lilv reads the escaped name back exactly.
+    // lilv reads the escaped name back exactly; each is an instrument.
     loadWorld();
+    auto* rdfType = lilv_new_uri(world, "http://www.w3.org/1999/02/22-rdf-syntax-ns#type");
+    auto* instrumentClass = lilv_new_uri(world, LV2_CORE__InstrumentPlugin);
     EXPECT_EQ(lilv_plugins_size(lilv_world_get_all_plugins(world)), 2u);
     for (const auto& identity : { marimbaIdentity, awkwardIdentity })
     {
@@ -273,9 +279,12 @@ TEST_F(PlayerLv2HostTest, TwoExportsAreTwoPluginsThatTheLilvToolsList)
         EXPECT_EQ(juce::String::fromUTF8(lilv_node_as_string(name)), identity.name);
         EXPECT_EQ(juce::String::fromUTF8(lilv_node_as_string(author)), "Tessaly");
         EXPECT_TRUE(lilv_plugin_verify(plugin));
+        EXPECT_TRUE(lilv_world_ask(world, lilv_plugin_get_uri(plugin), rdfType, instrumentClass));
         lilv_node_free(name);
         lilv_node_free(author);
     }
+    lilv_node_free(rdfType);
+    lilv_node_free(instrumentClass);
 }
 
 TEST_F(PlayerLv2HostTest, EachExportPlaysAsTheRender)

@@ -19,6 +19,8 @@ packages=(
   time
   # "Documentation..." opens the manual with the desktop's default PDF viewer.
   xdg-utils
+  # The LV2 player: the LV2 C API, and lilv with its tools for the LV2 host test.
+  lv2-dev lilv-utils liblilv-dev
   # The manual: Markdown to HTML to PDF, its text checked by the tests.
   pandoc weasyprint poppler-utils fonts-dejavu-core
   clang libclang-rt-14-dev

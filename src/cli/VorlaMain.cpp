@@ -24,6 +24,8 @@ const char* const kUsage =
     "                                         convert a DecentSampler preset\n"
     "      (the imports list what they left out or approximated, by file and line)\n"
     "  export IN.vx2 OUT.vxn [--force]        write an instrument file with the audio embedded\n"
+    "  export IN.vx2 OUT --player lv2|vst3|lv2+vst3 [--name NAME] [--vendor VENDOR] [--force]\n"
+    "                                         the same beside copies of the Linux player plug-in\n"
     "  render IN.vx2|IN.vxn IN.mid OUT.wav [--rate HZ] [--channels N] [--tail SECONDS]\n"
     "      [--seed N] [--memory] [--voices N] [--bits 16|24|32] [--max-length SECONDS] [--force]\n"
     "                                         render a MIDI file offline to a WAV (32-bit float)\n"

@@ -69,6 +69,7 @@ void CMainComponent::exportInstrument()
     placement.name = dialog.nameEditor.getText();
     placement.vendor = dialog.vendorEditor.getText();
     placement.playerFolder = playerFolder;
+    placement.instrument = &instrument;
 
     // The player is named after the plug-in name just typed; an instrument
     // file alone after the instrument.
@@ -82,15 +83,19 @@ void CMainComponent::exportInstrument()
     if (!chooser.browseForFileToSave(false))
         return;
     placement.chosen = chooser.getResult();
-    if (!confirmReplacing(placement.fileAtChosenPath(), this))
-        return;
+    for (const auto& target : placement.filesAtChosenPath())
+        if (!confirmReplacing(target, this))
+            return;
     appSettings->setValue(ExportSettings::exportFolder, placement.chosen.getParentDirectory().getFullPathName());
 
     const auto instrumentPath = placement.place();
     if (instrumentPath.isEmpty())
         showEditorMessage("Cannot find Vorla Sampler Player", this);
-    exportedPlayer = placement.withPlayer && instrumentPath.isNotEmpty() ? placement.playerCopy().getFullPathName()
-                                                                         : juce::String();
+    juce::StringArray copies;
+    if (placement.withPlayer && instrumentPath.isNotEmpty())
+        for (const auto& copy : placement.playerCopies())
+            copies.add(copy.getFullPathName());
+    exportedPlayer = copies.joinIntoString("\n");
     startExportTask(instrumentPath);
 
     appSettings->setValue(ExportSettings::playerType, placement.type);

@@ -10,6 +10,8 @@ inline constexpr int windowsVst3 = 1;
 inline constexpr int macVst3 = 2;
 inline constexpr int macAudioUnit = 3;
 inline constexpr int linuxVst3 = 4;
+inline constexpr int linuxLv2 = 5;
+inline constexpr int linuxLv2AndVst3 = 6; // two copies side by side, one instrument folder
 
 // The type preselected when the settings name none: the player of this platform.
 inline constexpr int nativeType =
@@ -25,6 +27,7 @@ inline constexpr int nativeType =
 inline constexpr const char* windowsPlayerFile = "ZPKWin.vst3";
 inline constexpr const char* macPlayerBundle = "ZPK.vst3";
 inline constexpr const char* linuxPlayerBundle = "Vorla Sampler Player.vst3";
+inline constexpr const char* linuxLv2PlayerBundle = "Vorla Sampler Player.lv2";
 
 struct Entry
 {
@@ -36,6 +39,8 @@ inline constexpr Entry entries[] = {
     { macVst3, "VST3 for Mac" },
     { macAudioUnit, "Audio Unit for Mac" },
     { linuxVst3, "VST3 for Linux" },
+    { linuxLv2, "LV2 for Linux" },
+    { linuxLv2AndVst3, "LV2 and VST3 for Linux" },
 };
 
 // The extension the file chooser suggests: the instrument file's without a
@@ -50,14 +55,16 @@ inline juce::String suggestedExtension(bool withPlayer, int type)
         return ".dll";
     case macAudioUnit:
         return ".component";
+    case linuxLv2:
+        return ".lv2";
     default:
         return ".vst3";
     }
 }
 
-// The extension the copied player carries.
+// The extension the copied player carries (the first copy's, for two).
 inline juce::String playerExtension(int type)
 {
-    return type == macAudioUnit ? ".component" : ".vst3";
+    return type == macAudioUnit ? ".component" : type == linuxLv2 ? ".lv2" : ".vst3";
 }
 } // namespace PlayerTypes

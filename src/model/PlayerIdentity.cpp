@@ -27,7 +27,31 @@ juce::String architectureFolderName()
     return "x86_64-linux";
 #endif
 }
+
+// Lower-case ASCII letters and digits, every other run of characters one '-'.
+juce::String uriWord(const juce::String& text)
+{
+    juce::String word;
+    for (auto* p = text.toRawUTF8(); *p != 0; ++p)
+    {
+        const char c = *p;
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            word << juce::String::charToString(c);
+        else if (c >= 'A' && c <= 'Z')
+            word << juce::String::charToString(static_cast<char>(c - 'A' + 'a'));
+        else if (word.isNotEmpty() && !word.endsWithChar('-'))
+            word << "-";
+    }
+    word = word.trimCharactersAtEnd("-");
+    return word.isEmpty() ? juce::String("player") : word;
+}
 } // namespace
+
+juce::String PlayerIdentity::lv2Uri() const
+{
+    return "urn:vorla:player:" + uriWord(vendor) + ":" + uriWord(name) + ":" +
+           juce::String::toHexString(static_cast<juce::int64>(pluginCode())).paddedLeft('0', 8);
+}
 
 uint32_t PlayerIdentity::vendorCode() const
 {
@@ -41,8 +65,15 @@ uint32_t PlayerIdentity::pluginCode() const
 
 namespace PlayerBundle
 {
+bool isLv2Bundle(const juce::File& bundle)
+{
+    return bundle.hasFileExtension(".lv2");
+}
+
 juce::File identityFile(const juce::File& bundle)
 {
+    if (isLv2Bundle(bundle))
+        return bundle.getChildFile("player-identity.xml");
     return bundle.getChildFile("Contents").getChildFile("Resources").getChildFile("player-identity.xml");
 }
 
@@ -85,11 +116,15 @@ juce::File instrumentFileFor(const juce::File& location)
 
 juce::File binaryFolder(const juce::File& bundle)
 {
+    if (isLv2Bundle(bundle))
+        return bundle;
     return bundle.getChildFile("Contents").getChildFile(architectureFolderName());
 }
 
 juce::File binaryFile(const juce::File& bundle)
 {
+    if (isLv2Bundle(bundle))
+        return bundle.getChildFile(lv2BinaryName);
     return binaryFolder(bundle).getChildFile(bundle.getFileNameWithoutExtension() + ".so");
 }
 } // namespace PlayerBundle

@@ -17,12 +17,18 @@ struct PlayerIdentity
     // (the other two words tell the processor and the controller apart).
     uint32_t vendorCode() const;
     uint32_t pluginCode() const;
+    // The URI an LV2 host knows the plug-in by: readable words of vendor and
+    // name, made unique by the plug-in code; only URI-safe characters.
+    juce::String lv2Uri() const;
 
     bool operator==(const PlayerIdentity&) const = default;
 };
 
 namespace PlayerBundle
 {
+// A VST3 bundle keeps its files under Contents/, an LV2 bundle (".lv2") flat.
+bool isLv2Bundle(const juce::File& bundle);
+
 // The identity file inside a bundle.
 juce::File identityFile(const juce::File& bundle);
 // Writes the identity into the bundle (atomically); false when it cannot.
@@ -39,9 +45,11 @@ PlayerIdentity identityOf(const juce::File& location);
 juce::File instrumentFileFor(const juce::File& location);
 
 // The bundle's shared library folder on this machine and the library a host
-// loads: named as the bundle.
+// loads: named as the bundle for VST3, lv2BinaryName in an LV2 bundle.
 juce::File binaryFolder(const juce::File& bundle);
 juce::File binaryFile(const juce::File& bundle);
+
+inline constexpr const char* lv2BinaryName = "player.so";
 
 // The vendor of a player nobody has stamped.
 inline constexpr const char* defaultVendor = "Vorla";

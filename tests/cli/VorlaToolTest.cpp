@@ -290,6 +290,9 @@ TEST(VorlaTool, BadCommandLinesAndBadFilesFailCleanly)
         { { "info", dir.native("absent.vx2") }, 1 },
         { { "new", dir.native("p.vx2"), dir.native("absent.wav") }, 1 },
         { { "export", dir.native("junk.vx2"), dir.native("o.vxn") }, 1 },
+        { { "export", dir.native("junk.vx2"), dir.native("o"), "--player", "au" }, 2 },
+        { { "export", dir.native("junk.vx2"), dir.native("o"), "--player" }, 2 },
+        { { "export", dir.native("junk.vx2"), dir.native("o.vxn"), "--name", "Solo" }, 2 },
         { { "import-exs", dir.native("junk.vx2"), dir.native("o.vx2") }, 1 },
     };
     for (const Case& c : cases)

@@ -43,9 +43,11 @@ TEST_F(ExportFlowTest, TheDialogShowsItsControlsAndFollowsTheToggle)
         EXPECT_EQ(shown, child.text);
     }
     EXPECT_TRUE(dialog.playerToggle.getToggleState());
-    EXPECT_EQ(dialog.typeBox.getNumItems(), 4);
+    EXPECT_EQ(dialog.typeBox.getNumItems(), 6);
     EXPECT_EQ(dialog.typeBox.getItemText(0), "VST3 for Windows");
     EXPECT_EQ(dialog.typeBox.getItemId(3), PlayerTypes::linuxVst3);
+    EXPECT_EQ(dialog.typeBox.getItemText(4), "LV2 for Linux");
+    EXPECT_EQ(dialog.typeBox.getItemId(5), PlayerTypes::linuxLv2AndVst3);
 
     dialog.nameEditor.setText({});
     dialog.nameEditor.insertTextAtCaret("A name of more than sixteen characters");
@@ -152,11 +154,24 @@ TEST_F(ExportFlowTest, EachPlayerTypeLaysOutItsFiles)
             "Drums.vst3/Contents/Resources", "Drums.vst3/Contents/Resources/moduleinfo.json",
             "Drums.vst3/Contents/Resources/player-identity.xml", "Drums.vst3/Contents/x86_64-linux",
             "Drums.vst3/Contents/x86_64-linux/Drums.so" } },
+        { PlayerTypes::linuxLv2, "Drums", "Drum Kit.lv2", "Drums.instruments/Drums.vxn",
+          { "Drums.instruments", "Drums.instruments/Drums.vxn", "Drums.lv2", "Drums.lv2/manifest.ttl",
+            "Drums.lv2/player-identity.xml", "Drums.lv2/player.so", "Drums.lv2/player.ttl" } },
+        // Both copies share the one instrument folder.
+        { PlayerTypes::linuxLv2AndVst3, "Drums.vst3", "Drum Kit.vst3", "Drums.instruments/Drums.vxn",
+          { "Drums.instruments", "Drums.instruments/Drums.vxn", "Drums.lv2", "Drums.lv2/manifest.ttl",
+            "Drums.lv2/player-identity.xml", "Drums.lv2/player.so", "Drums.lv2/player.ttl", "Drums.vst3",
+            "Drums.vst3/Contents", "Drums.vst3/Contents/Resources", "Drums.vst3/Contents/Resources/moduleinfo.json",
+            "Drums.vst3/Contents/Resources/player-identity.xml", "Drums.vst3/Contents/x86_64-linux",
+            "Drums.vst3/Contents/x86_64-linux/Drums.so" } },
     };
     openInstrument();
     writeWindowsPlayer(0x200);
     writeBundle(PlayerTypes::macPlayerBundle, "MacOS");
     writeBundle(PlayerTypes::linuxPlayerBundle, PlayerBundle::binaryFolder(juce::File("/b")).getFileName());
+    ASSERT_TRUE(PlayerBundle::binaryFile(playerFolder().getChildFile(PlayerTypes::linuxLv2PlayerBundle))
+                    .create()
+                    .wasOk());
 
     for (const auto& c : cases)
     {
@@ -184,11 +199,14 @@ TEST_F(ExportFlowTest, EachPlayerTypeLaysOutItsFiles)
         open_alerts::closeAll();
     }
 
-    // The Linux copy carries the names it is known by.
-    const auto identity = PlayerBundle::readIdentity(exportFolder().getChildFile("Drums.vst3"));
-    ASSERT_TRUE(identity.has_value());
-    EXPECT_EQ(identity->name, "Drum Kit");
-    EXPECT_EQ(identity->vendor, "Maker");
+    // The Linux copies carry the names they are known by.
+    for (const auto* copy : { "Drums.vst3", "Drums.lv2" })
+    {
+        const auto identity = PlayerBundle::readIdentity(exportFolder().getChildFile(copy));
+        ASSERT_TRUE(identity.has_value()) << copy;
+        EXPECT_EQ(identity->name, "Drum Kit");
+        EXPECT_EQ(identity->vendor, "Maker");
+    }
 }
 
 TEST_F(ExportFlowTest, TheWindowsPlayerIsStampedEvenWhenShorterThanItsFields)
@@ -307,6 +325,9 @@ TEST_F(ExportFlowTest, ThePluginNameIsSuggestedTheDialogClosesFirstAndTheEndIsSa
 {
     openInstrument();
     writeBundle(PlayerTypes::linuxPlayerBundle, PlayerBundle::binaryFolder(juce::File("/b")).getFileName());
+    ASSERT_TRUE(PlayerBundle::binaryFile(playerFolder().getChildFile(PlayerTypes::linuxLv2PlayerBundle))
+                    .create()
+                    .wasOk());
     bool dialogShownBehindChooser = true;
     ModalScript script;
     script
@@ -349,6 +370,9 @@ TEST_F(ExportFlowTest, AnExistingFileThatTheExportWouldReplaceIsAskedAbout)
     const Case cases[] = { { "InstrumentFileAlone", false, "Drums.vxn" }, { "LinuxPlayer", true, "Drums.vst3" } };
     openInstrument();
     writeBundle(PlayerTypes::linuxPlayerBundle, PlayerBundle::binaryFolder(juce::File("/b")).getFileName());
+    ASSERT_TRUE(PlayerBundle::binaryFile(playerFolder().getChildFile(PlayerTypes::linuxLv2PlayerBundle))
+                    .create()
+                    .wasOk());
     for (const auto& c : cases)
         for (const auto* answer : { "Cancel", "Overwrite" })
         {

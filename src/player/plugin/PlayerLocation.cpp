@@ -17,6 +17,9 @@ juce::File ownLocation()
     const auto bundle = binary.getParentDirectory().getParentDirectory().getParentDirectory();
     if (bundle.hasFileExtension(".vst3") && binary.getParentDirectory().getParentDirectory().getFileName() == "Contents")
         return bundle;
+    // An LV2 bundle: Name.lv2/player.so
+    if (PlayerBundle::isLv2Bundle(binary.getParentDirectory()))
+        return binary.getParentDirectory();
     return binary;
 }
 

@@ -1,44 +1,23 @@
 // A VST3 host for the player: two exported copies of the real bundle are
 // two plug-ins named after their instruments, they play what `vorla render`
 // plays, and their editors show the panels at their layout sizes.
+#include "ExportedPlayerFixture.h"
 #include "cli/MidiSchedule.h"
-#include "engine/SamplePaths.h"
-#include "export/PlayerPlacement.h"
-#include "export/PlayerTypes.h"
-#include "model/MInstrument.h"
-#include "model/SampleMapping.h"
 #include "model/PlayerIdentity.h"
-#include "model/VXNWriter.h"
 #include "player/plugin/PlayerEditor.h"
 #include "player/layout/LayoutValues.h"
 #include "player/plugin/PlayerProcessor.h"
 #include "support/ImageBuilder.h"
-#include "support/TempFolder.h"
-#include "support/WavBuilder.h"
-#include "TestLocations.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <gtest/gtest.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivstunits.h>
 
 #include <atomic>
-#include <cmath>
 #include <thread>
 
 namespace
 {
-constexpr double rate = 44100.0;
-constexpr int blockSize = 512;
-
-struct ExportedPlayer
-{
-    juce::String name;
-    juce::File instrumentFile;
-    int layoutWidth, layoutHeight;
-};
-
 // The program names a host lists for the plug-in, read through VST3 as a
 // host reads them.
 juce::StringArray programNamesOf(juce::AudioPluginInstance& plugin)
@@ -67,98 +46,9 @@ juce::StringArray programNamesOf(juce::AudioPluginInstance& plugin)
     return names;
 }
 
-class PlayerHostTest : public ::testing::Test
+class PlayerHostTest : public ExportedPlayerFixture
 {
 protected:
-    // A decaying tone of the given period as a mono sample.
-    std::string writeTone(const std::string& name, double period) const
-    {
-        std::vector<int16_t> frames(6000);
-        for (size_t i = 0; i < frames.size(); ++i)
-            frames[i] = static_cast<int16_t>(12000.0 * std::sin(i * 2.0 * juce::MathConstants<double>::pi / period) *
-                                             std::exp(-static_cast<double>(i) / 3000.0));
-        WavBuilder wav;
-        wav.pcm16(1);
-        wav.data16(frames);
-        files.write(name, wav.bytes());
-        return files.native(name);
-    }
-
-    // Writes an instrument with two samples and exports it with the real player.
-    ExportedPlayer exportInstrument(const juce::String& name, const std::string& layoutText, int width, int height)
-    {
-        MInstrument source;
-        source.name = name.toStdString();
-        source.vendor = "Tessaly";
-        if (!layoutText.empty())
-            source.layoutText = layoutText;
-        auto* group = source.groups.front().get();
-        for (int s = 0; s < 2; ++s)
-        {
-            const auto path = writeTone(name.toStdString() + std::to_string(s) + ".wav", 40.0 + 30.0 * s);
-            addMappedSample(source, group, std::make_unique<MSample>(&source, fromNativePath(path)),
-                            mappingSlot({}, s, 2));
-        }
-
-        PlayerPlacement placement;
-        placement.chosen = juce::File(files.native("plugins")).getChildFile(name);
-        placement.type = PlayerTypes::linuxVst3;
-        placement.name = name;
-        placement.vendor = "Tessaly";
-        placement.playerFolder = juce::File(VORLA_PLAYER_FOLDER);
-        const auto instrumentPath = placement.place();
-        EXPECT_TRUE(instrumentPath.isNotEmpty()) << "the built player is not beside the editor";
-        EXPECT_TRUE(writeVXN(source, fromNativePath(instrumentPath.toStdString()), true));
-        return { name, juce::File(instrumentPath), width, height };
-    }
-
-    // A few overlapping notes of several velocities, written as a standard
-    // MIDI file. (Controllers travel through VST3 as parameter changes, which
-    // JUCE's wrapper hands to the player at the start of the block, so they
-    // are left out of this comparison.)
-    juce::File writeMidi() const
-    {
-        juce::MidiMessageSequence track;
-        const int notes[] = { 40, 64, 80, 100 };
-        double tick = 0.0;
-        for (const int note : notes)
-        {
-            track.addEvent(juce::MidiMessage::noteOn(1, note, static_cast<juce::uint8>(60 + note / 2)), tick);
-            track.addEvent(juce::MidiMessage::noteOff(1, note), tick + 300.0);
-            tick += 170.0;
-        }
-        track.updateMatchedPairs();
-        juce::MidiFile midi;
-        midi.setTicksPerQuarterNote(480);
-        midi.addTrack(track);
-        const juce::File file(files.native("notes.mid"));
-        juce::FileOutputStream out(file);
-        EXPECT_TRUE(out.openedOk());
-        midi.writeTo(out);
-        return file;
-    }
-
-    static juce::AudioBuffer<float> renderWithTool(const juce::File& instrument, const juce::File& midi,
-                                                   const juce::File& wav)
-    {
-        juce::ChildProcess tool;
-        EXPECT_TRUE(tool.start(juce::StringArray { VORLA_CLI_PATH, "render", instrument.getFullPathName(),
-                                                   midi.getFullPathName(), wav.getFullPathName(), "--tail", "0.5" }));
-        const auto output = tool.readAllProcessOutput();
-        EXPECT_EQ(tool.getExitCode(), 0u) << output;
-        juce::WavAudioFormat format;
-        std::unique_ptr<juce::AudioFormatReader> reader(format.createReaderFor(wav.createInputStream().release(), true));
-        juce::AudioBuffer<float> audio;
-        if (reader == nullptr)
-        {
-            ADD_FAILURE() << "no WAV from the tool";
-            return audio;
-        }
-        audio.setSize(static_cast<int>(reader->numChannels), static_cast<int>(reader->lengthInSamples));
-        reader->read(&audio, 0, audio.getNumSamples(), 0, true, true);
-        return audio;
-    }
-
     // Plays the MIDI file through the plug-in block by block, as a host does.
     static juce::AudioBuffer<float> renderWithPlugin(juce::AudioPluginInstance& plugin, const juce::File& midi,
                                                      int length)
@@ -186,8 +76,6 @@ protected:
         plugin.releaseResources();
         return audio;
     }
-
-    TempFolder files;
 };
 } // namespace
 
@@ -235,22 +123,8 @@ TEST_F(PlayerHostTest, TwoExportedPlayersAreTwoPluginsThatPlayAsTheRenderAndShow
         // Its one program is the instrument.
         EXPECT_EQ(programNamesOf(*plugin), juce::StringArray(player.name));
 
-        const auto expected =
-            renderWithTool(player.instrumentFile, midi, juce::File(files.native(player.name.toStdString() + ".wav")));
-        ASSERT_EQ(expected.getNumChannels(), 2);
-        const auto played = renderWithPlugin(*plugin, midi, expected.getNumSamples());
-        EXPECT_GT(expected.getMagnitude(0, expected.getNumSamples()), 0.05f);
-        float largestDifference = 0.0f;
-        int firstDifference = -1;
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < expected.getNumSamples(); ++i)
-            {
-                const float difference = std::abs(expected.getSample(channel, i) - played.getSample(channel, i));
-                if (difference > 1e-6f && (firstDifference < 0 || i < firstDifference))
-                    firstDifference = i;
-                largestDifference = std::max(largestDifference, difference);
-            }
-        EXPECT_LE(largestDifference, 1e-6f) << "first at frame " << firstDifference;
+        const auto expected = renderWithTool(player.instrumentFile, midi);
+        expectSameAsRender(expected, renderWithPlugin(*plugin, midi, expected.getNumSamples()));
 
         std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
         ASSERT_NE(editor, nullptr);

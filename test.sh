@@ -56,7 +56,8 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Release -DVORLA_SANITIZE=thread \
 cmake --build build-tsan -j"$jobs" --target vorla_core_tests vorla_player_tests
 stage_done "thread sanitizer build"
 TSAN_OPTIONS="halt_on_error=1:suppressions=$PWD/tests/tsan-suppressions.txt" \
-  ctest --test-dir build-tsan --output-on-failure -j"$jobs" -E 'VXNFile\.EveryTruncation|SafeFileWriting\.TerminationSignals'
+  GTEST_FILTER='-VXNFile.EveryTruncation*:SafeFileWriting.TerminationSignals*' \
+  ctest --test-dir build-tsan --output-on-failure -j"$jobs"
 stage_done "thread sanitizer tests"
 
 # The engine with the real-time sanitizer (clang 22): render and the voice

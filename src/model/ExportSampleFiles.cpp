@@ -3,6 +3,7 @@
 #include "engine/MSoundFile.h"
 #include "engine/SamplePaths.h"
 #include "model/MSample.h"
+#include "model/SampleAudioRead.h"
 
 #include <juce_core/juce_core.h>
 
@@ -71,7 +72,7 @@ bool planExportSampleFiles(const std::vector<const MSample*>& samples, const std
         const std::string source = sample->loaded && sample->source != nullptr ? toNativePath(sample->source->path()) : "";
         if (source.empty())
         {
-            error = "the sample " + storedFileName(sample->storedPath) +
+            error = "the sample " + storedFileName(loadedAudioPath(*sample)) +
                     (sample->loaded ? " is embedded in an instrument file: export the project that refers to its audio file"
                                     : " is missing: locate it first");
             return false;

@@ -4,6 +4,7 @@
 #include "model/ExportSampleFiles.h"
 #include "model/GroupCombination.h"
 #include "model/MInstrument.h"
+#include "model/SampleAudioRead.h"
 #include "params/description/ParameterDescription.h"
 
 #include <algorithm>
@@ -104,7 +105,7 @@ std::string exportPlace(const ExportGroup& group)
 
 std::string exportPlace(const ExportGroup& group, const ExportZone& zone)
 {
-    return exportPlace(group) + ", sample " + storedFileName(zone.sample->storedPath);
+    return exportPlace(group) + ", sample " + storedFileName(loadedAudioPath(*zone.sample));
 }
 
 std::vector<const MSample*> ExportView::samples() const

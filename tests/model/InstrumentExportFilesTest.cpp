@@ -129,6 +129,7 @@ TEST(InstrumentExportFiles, MissingSampleIsAnErrorAndNothingIsWritten)
     export_test::buildKeySwitched(*instrument, audio);
     auto missing = std::make_unique<MSample>(instrument.get(), audio.stored("gone/lost take.wav"));
     ASSERT_FALSE(missing->loaded);
+    missing->storedPath = audio.stored("gone/lost take.wav"); // as a project names it
     instrument->addSample(instrument->groups.front().get(), std::move(missing));
 
     ExportResult result;

@@ -4,6 +4,7 @@
 #include "model/DecentPresetImport.h"
 #include "model/GroupCombination.h"
 #include "model/InstrumentExport.h"
+#include "model/SampleAudioRead.h"
 #include "model/SfzImport.h"
 #include "model/VXNReader.h"
 #include "support/EngineTestKit.h"
@@ -90,8 +91,8 @@ std::vector<Placed> samplesOf(const MInstrument& instrument)
 
 std::string fileNameOf(const MSample& sample)
 {
-    const std::string& stored = sample.storedPath;
-    return stored.substr(stored.find_last_of('\\') + 1);
+    const std::string loaded = loadedAudioPath(sample);
+    return loaded.substr(loaded.find_last_of('\\') + 1);
 }
 
 void compareSamples(const Placed& a, const Placed& b, const MInstrument& original, const MInstrument& back,

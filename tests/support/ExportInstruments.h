@@ -39,8 +39,8 @@ public:
     }
 };
 
-// Adds the file as a sample of group with the fields set by edit, applied as
-// an edit in the editor would.
+// Adds the file as a sample of group, playing every velocity, with the
+// fields set by edit, applied as an edit in the editor would.
 inline MSample* addFileSample(MInstrument& instrument, MGroup& group, const std::string& stored,
                               const std::function<void(SampleParams&)>& edit)
 {
@@ -49,6 +49,8 @@ inline MSample* addFileSample(MInstrument& instrument, MGroup& group, const std:
         return nullptr;
     MSample* raw = sample.get();
     instrument.addSample(&group, std::move(sample));
+    raw->params.velocityLow = 0;
+    raw->params.velocityHigh = 127;
     edit(raw->params);
     applyParameterEffects(instrument, *raw, ParameterEffect::region | ParameterEffect::coefficients | ParameterEffect::mapping);
     return raw;

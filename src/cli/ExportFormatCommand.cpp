@@ -1,11 +1,9 @@
 // vorla export-sfz / export-dspreset: the project in another sampler's format.
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
-#include "cli/FileChecks.h"
-#include "engine/SamplePaths.h"
+#include "cli/ReportedFile.h"
 #include "model/InstrumentExport.h"
 #include "model/MInstrument.h"
-#include "model/VXNReader.h"
 
 #include <iostream>
 
@@ -27,18 +25,12 @@ int runExportFormat(const std::vector<std::string>& args, ExportFormat format, c
     }
     if (paths.size() != 2)
         throw UsageError(usage);
-    requireInputFile(paths[0], "project");
 
     MInstrument instrument;
     CliDelegate delegate({}, true);
-    instrument.setDelegate(&delegate);
     // Missing samples stay, so that the export can name them and refuse.
-    VXNReadOptions readOptions;
-    readOptions.keepMissingSamples = true;
-    const bool read = readVXN(instrument, storedPathFromArgument(paths[0]), VXNAccept::projectsOnly, readOptions);
+    readForReport(instrument, delegate, paths[0], nullptr, VXNAccept::projectsOnly);
     delegate.finishProgress();
-    if (!read)
-        throw CommandError("cannot read project " + paths[0]);
 
     ExportResult result;
     std::string error;

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -43,6 +44,25 @@ bool readDemo(MInstrument& instrument, const TempFolder&)
     return readVXN(instrument, fromNativePath(VORLA_DEMO_PROJECT), VXNAccept::projectsOnly, options);
 }
 
+// An SFZ file written for another player's tests, imported with a tone of
+// our own at the path it names (a loop 10..900 in its sampler chunk).
+bool importFixture(MInstrument& instrument, const TempFolder& dir, const std::string& file, const std::string& audio)
+{
+    dir.write(file, TempFolder::read((std::filesystem::path(VORLA_FIXTURES_DIR) / "sfz" / file).string()));
+    std::vector<int16_t> tone(1000);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<int16_t>(std::lround(12000.0 * std::sin(2.0 * M_PI * static_cast<double>(i) / 100.0)));
+    dir.write(audio, WavBuilder().pcm16(1).data16(tone).sampler(60, { { 10, 900 } }).bytes());
+    ImportReport report;
+    std::string error;
+    return importSfz(instrument, dir.native(file), report, error);
+}
+
+const Build kFixtureLoops = [](MInstrument& i, const TempFolder& d)
+{ return importFixture(i, d, "looped_regions.sfz", "looped_flute.wav"); };
+const Build kFixtureChokes = [](MInstrument& i, const TempFolder& d)
+{ return importFixture(i, d, "off_by.sfz", "mono_sample.wav"); };
+
 template <void (*Builder)(MInstrument&, const TempFolder&)> bool built(MInstrument& instrument, const TempFolder& audio)
 {
     Builder(instrument, audio);
@@ -64,6 +84,10 @@ const std::vector<RoundTripCase> kCases {
     { "round robin as preset", kRoundRobin, ExportFormat::decentSampler, {}, true },
     { "loops as preset", kLooped, ExportFormat::decentSampler,
       { Aspect::releaseTrigger, Aspect::loop, Aspect::pitch, Aspect::filter }, false },
+    { "sfizz's looped regions as SFZ", kFixtureLoops, ExportFormat::sfz, {}, true },
+    { "sfizz's looped regions as preset", kFixtureLoops, ExportFormat::decentSampler, {}, true },
+    { "sfizz's off_by as SFZ", kFixtureChokes, ExportFormat::sfz, {}, true },
+    { "sfizz's off_by as preset", kFixtureChokes, ExportFormat::decentSampler, { Aspect::choke }, false },
 };
 
 struct Placed
@@ -174,13 +198,14 @@ struct Event
 };
 
 // Key switches, notes across the ranges, repeated notes for the round robin
-// and the random group, each released.
+// and the random group, notes that choke each other, each released.
 const std::vector<Event> kEvents {
     { 0, 0x90, 24, 100 },     { 1000, 0x80, 24, 0 },    { 2048, 0x90, 48, 100 },  { 4096, 0x90, 62, 70 },
     { 8192, 0x90, 76, 110 },  { 12288, 0x80, 48, 0 },   { 14000, 0x80, 62, 0 },   { 16000, 0x80, 76, 0 },
     { 18000, 0x90, 25, 100 }, { 18500, 0x80, 25, 0 },   { 20000, 0x90, 60, 90 },  { 24000, 0x80, 60, 0 },
     { 26000, 0x90, 60, 90 },  { 30000, 0x80, 60, 0 },   { 32000, 0x90, 60, 90 },  { 36000, 0x80, 60, 0 },
     { 38000, 0x90, 85, 100 }, { 42000, 0x80, 85, 0 },   { 44000, 0x90, 86, 100 }, { 48000, 0x80, 86, 0 },
+    { 50000, 0x90, 63, 100 }, { 51000, 0x90, 65, 100 }, { 53000, 0x80, 63, 0 },   { 53500, 0x80, 65, 0 },
 };
 
 std::vector<float> renderEvents(MInstrument& instrument)

@@ -1,6 +1,7 @@
 #include "model/ExportView.h"
 
 #include "engine/FilterCutoff.h"
+#include "model/DefaultLayout.h"
 #include "model/ExportSampleFiles.h"
 #include "model/GroupCombination.h"
 #include "model/MInstrument.h"
@@ -39,7 +40,8 @@ void noteInstrumentSettings(const MInstrument& instrument, ExportFidelity& fidel
                          + "the export plays every note");
     if (p.pan != 0.0f)
         fidelity.add(Aspect::level, "instrument", "the instrument's pan is added to every sample's pan");
-    if (!instrument.layoutText.empty() || !instrument.backgroundImage.empty())
+    // A panel of the user's own is lost; the default one every player has.
+    if (instrument.layoutText != kDefaultLayoutText || !instrument.backgroundImage.empty())
         fidelity.add(Aspect::leftOut, "instrument", "the player panel is not written");
 }
 
@@ -153,11 +155,12 @@ ExportView exportViewOf(const MInstrument& instrument, ExportFidelity& fidelity)
             view.defaultKeySwitch = out.params.selectKey;
         view.groups.push_back(std::move(out));
     }
-    bool followsVelocity = false, hasZones = false;
+    bool followsVelocity = false, hasZones = false, panned = false;
     for (const ExportGroup& group : view.groups)
         for (const ExportZone& zone : group.zones)
         {
             followsVelocity = followsVelocity || !zone.staticVelocity;
+            panned = panned || zone.pan != 0.0;
             hasZones = true;
         }
     const InstrumentParams& p = instrument.params;
@@ -166,6 +169,9 @@ ExportView exportViewOf(const MInstrument& instrument, ExportFidelity& fidelity)
                      "velocity follows the player's own curve, not the " + valueText(p, &InstrumentParams::velocityCurve)
                          + " curve over " + std::to_string(p.ampRangeLow) + " .. "
                          + std::to_string(std::abs(p.ampRangeHigh + p.ampRangeLow) + p.ampRangeLow) + " dB");
+    if (panned)
+        fidelity.add(Aspect::level, "instrument",
+                     "pan is written as the format's pan; a player may share the level between the sides by another law");
     if (hasZones)
         fidelity.add(Aspect::envelope, "instrument",
                      "envelope times are written as they are; a player's segment curves differ from these exponential ones");

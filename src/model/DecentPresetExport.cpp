@@ -7,7 +7,6 @@
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
-#include <cmath>
 #include <set>
 
 namespace

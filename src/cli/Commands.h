@@ -12,6 +12,10 @@ int runImportExs(const std::vector<std::string>& args);
 int runImportSfz(const std::vector<std::string>& args);
 int runImportDecent(const std::vector<std::string>& args);
 int runExport(const std::vector<std::string>& args);
+// The project as an SFZ file or a DecentSampler preset in a folder with its
+// samples and a fidelity report.
+int runExportSfz(const std::vector<std::string>& args);
+int runExportDecent(const std::vector<std::string>& args);
 int runRender(const std::vector<std::string>& args);
 // Exit status 1 when the mapping check found something.
 int runCheck(const std::vector<std::string>& args);

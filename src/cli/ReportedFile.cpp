@@ -6,15 +6,16 @@
 #include "model/MInstrument.h"
 
 std::string readForReport(MInstrument& instrument, CliDelegate& delegate, const std::string& argument,
-                              VXNFileHeader* header)
+                          VXNFileHeader* header, VXNAccept accept)
 {
     requireInputFile(argument, "file");
     const std::string path = storedPathFromArgument(argument);
     instrument.setDelegate(&delegate);
     VXNReadOptions options;
     options.keepMissingSamples = true;
-    if (!readVXN(instrument, path, VXNAccept::projectsAndInstruments, options, header))
-        throw CommandError("cannot read " + argument + ": not a readable project or instrument file");
+    if (!readVXN(instrument, path, accept, options, header))
+        throw CommandError("cannot read " + argument + ": not a readable "
+                           + (accept == VXNAccept::projectsOnly ? "project" : "project or instrument file"));
     return path;
 }
 

@@ -26,6 +26,10 @@ const char* const kUsage =
     "  export IN.vx2 OUT.vxn [--force]        write an instrument file with the audio embedded\n"
     "  export IN.vx2 OUT --player lv2|vst3|lv2+vst3 [--name NAME] [--vendor VENDOR] [--force]\n"
     "                                         the same beside copies of the Linux player plug-in\n"
+    "  export-sfz IN.vx2 OUT_FOLDER [--reference]       write an SFZ file with its samples\n"
+    "  export-dspreset IN.vx2 OUT_FOLDER [--reference]  write a DecentSampler preset with its samples\n"
+    "      (copied beside it, or referred to where they are with --reference; the\n"
+    "      fidelity report beside it lists what the format could only approximate)\n"
     "  render IN.vx2|IN.vxn IN.mid OUT.wav [--rate HZ] [--channels N] [--tail SECONDS]\n"
     "      [--seed N] [--memory] [--voices N] [--bits 16|24|32] [--max-length SECONDS] [--force]\n"
     "                                         render a MIDI file offline to a WAV (32-bit float)\n"
@@ -58,6 +62,7 @@ int main(int argc, char** argv)
     const std::map<std::string, int (*)(const std::vector<std::string>&)> commands {
         { "info", runInfo }, { "new", runNew }, { "import-exs", runImportExs },
         { "import-sfz", runImportSfz }, { "import-dspreset", runImportDecent }, { "export", runExport },
+        { "export-sfz", runExportSfz }, { "export-dspreset", runExportDecent },
         { "render", runRender }, { "check", runCheck }, { "set", runSet }, { "loops", runLoops }, { "params", runParams }
     };
     // A command stopped by a signal leaves no temporary file behind.

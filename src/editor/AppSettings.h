@@ -19,6 +19,7 @@ inline constexpr const char* projectFolder = "project folder";
 inline constexpr const char* sampleFolder = "sample folder";
 inline constexpr const char* exsFolder = "exs folder";
 inline constexpr const char* importFolder = "import folder"; // of the last SFZ or preset import
+inline constexpr const char* formatExportFolder = "format export folder"; // where the last SFZ or preset export went
 inline constexpr const char* missingFolder = "missing folder";
 } // namespace Keys
 

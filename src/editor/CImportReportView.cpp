@@ -2,13 +2,35 @@
 
 #include "editor/EditorColours.h"
 
-CImportReportView::CImportReportView(const juce::String& fileName, const juce::String& notes)
+namespace
+{
+juce::String countOf(const juce::String& notes)
 {
     const int count = juce::StringArray::fromLines(notes.trimEnd()).size();
-    heading.setText(notes.isEmpty() ? fileName + " was imported whole."
-                                    : fileName + " was imported. " + juce::String(count)
-                                          + (count == 1 ? " note" : " notes") + " on what was left out or approximated:",
-                    juce::dontSendNotification);
+    return juce::String(count) + (count == 1 ? " note" : " notes");
+}
+
+std::unique_ptr<juce::DialogWindow> openReport(const juce::String& title, const juce::String& headingText,
+                                               const juce::String& notes, juce::Component* centreAround)
+{
+    juce::DialogWindow::LaunchOptions options;
+    options.content.setOwned(new CImportReportView(headingText, notes));
+    options.dialogTitle = title;
+    options.dialogBackgroundColour = EditorColours::background;
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = true;
+    options.resizable = true;
+    options.componentToCentreAround = centreAround;
+    std::unique_ptr<juce::DialogWindow> window(options.create());
+    window->setVisible(true);
+    window->toFront(true);
+    return window;
+}
+} // namespace
+
+CImportReportView::CImportReportView(const juce::String& headingText, const juce::String& notes)
+{
+    heading.setText(headingText, juce::dontSendNotification);
     addAndMakeVisible(heading);
     notesText.setMultiLine(true, false);
     notesText.setReadOnly(true);
@@ -31,16 +53,21 @@ std::unique_ptr<juce::DialogWindow> CImportReportView::openWindow(const juce::St
                                                                   const juce::String& notes,
                                                                   juce::Component* centreAround)
 {
-    juce::DialogWindow::LaunchOptions options;
-    options.content.setOwned(new CImportReportView(fileName, notes));
-    options.dialogTitle = "Import Report";
-    options.dialogBackgroundColour = EditorColours::background;
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = true;
-    options.resizable = true;
-    options.componentToCentreAround = centreAround;
-    std::unique_ptr<juce::DialogWindow> window(options.create());
-    window->setVisible(true);
-    window->toFront(true);
-    return window;
+    return openReport("Import Report",
+                      notes.isEmpty() ? fileName + " was imported whole."
+                                      : fileName + " was imported. " + countOf(notes)
+                                            + " on what was left out or approximated:",
+                      notes, centreAround);
+}
+
+std::unique_ptr<juce::DialogWindow> CImportReportView::openExportWindow(const juce::String& exportedFile,
+                                                                        const juce::String& notes,
+                                                                        juce::Component* centreAround)
+{
+    const juce::File file(exportedFile);
+    return openReport("Export Report",
+                      notes.isEmpty() ? file.getFileName() + " was exported exactly."
+                                      : file.getFileName() + " was exported to " + file.getParentDirectory().getFullPathName()
+                                            + ". " + countOf(notes) + " on what the format could only approximate:",
+                      notes, centreAround);
 }

@@ -235,6 +235,12 @@ void CMainComponent::performCommand(int commandId)
     case ids::exportInstrument:
         exportInstrument();
         break;
+    case ids::exportSfz:
+        chooseAndExportAs(TaskMode::exportSfz);
+        break;
+    case ids::exportDecentPreset:
+        chooseAndExportAs(TaskMode::exportDecentPreset);
+        break;
     case ids::checkForUpdates:
         checkForUpdates();
         break;
@@ -288,6 +294,8 @@ bool CMainComponent::isCommandAvailable(int commandId) const
     case ids::save:
     case ids::saveAs:
     case ids::exportInstrument:
+    case ids::exportSfz:
+    case ids::exportDecentPreset:
     case ids::addGroup:
     case ids::addSamples:
     case ids::exitApplication:

@@ -79,6 +79,14 @@ public:
     static juce::String exportDoneMessage(const juce::String& instrumentFile, const juce::String& playerCopy);
     // Where the export finds the player files: the executable's folder.
     void setPlayerFolder(const juce::File& folder) { playerFolder = folder; }
+    // Asks for a folder and whether to copy the samples, then writes the
+    // instrument as an SFZ file or a DecentSampler preset (the task's mode)
+    // in the background and shows its fidelity report.
+    void chooseAndExportAs(TaskMode mode);
+    // Exports into folder without asking; refer: name the samples where they are.
+    void exportAsFormat(TaskMode mode, const juce::File& folder, bool refer);
+    // The window with the fidelity notes of the last SFZ or preset export, while open.
+    juce::DialogWindow* getExportReportWindow() { return exportReportWindow.get(); }
     void addUntitledGroup();
     void checkForUpdates();
     void rebuildPanels();
@@ -215,6 +223,7 @@ private:
     std::unique_ptr<CPrefWindow> preferencesWindow;
     std::unique_ptr<CDialogWindow> playerGuiEditorWindow;
     std::unique_ptr<juce::DialogWindow> importReportWindow;
+    std::unique_ptr<juce::DialogWindow> exportReportWindow;
     CGUIEditor* guiEditor = nullptr; // owned by playerGuiEditorWindow
     CMainWindow& mainWindow;
     juce::String audioSettingsFile;

@@ -47,6 +47,9 @@ juce::String taskStartText(TaskMode mode, const juce::String& path)
         return "Importing EXS24 file\n" + path;
     case TaskMode::importText:
         return "Importing\n" + path;
+    case TaskMode::exportSfz:
+    case TaskMode::exportDecentPreset:
+        return "Exporting into\n" + path;
     }
     return "Please wait...";
 }
@@ -206,6 +209,18 @@ void CMainComponent::taskFinished()
         // Not modal: the user reads it while going on.
         juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::InfoIcon, editorMessageTitle,
                                                exportDoneMessage(task.getPath(), exportedPlayer));
+        return;
+    }
+
+    if (mode == TaskMode::exportSfz || mode == TaskMode::exportDecentPreset)
+    {
+        // Nothing is written unless everything can be: the message says why.
+        if (!succeeded)
+        {
+            showEditorMessage("Unable to export\n" + task.getError(), this);
+            return;
+        }
+        exportReportWindow = CImportReportView::openExportWindow(task.getExportedFile(), task.getReport(), this);
         return;
     }
 

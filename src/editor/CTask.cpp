@@ -3,6 +3,7 @@
 #include "engine/SamplePaths.h"
 #include "model/DecentPresetImport.h"
 #include "model/ExsImport.h"
+#include "model/InstrumentExport.h"
 #include "model/SfzImport.h"
 #include "model/MInstrument.h"
 #include "model/VXNReader.h"
@@ -26,9 +27,16 @@ bool CTask::start(TaskMode newMode, const juce::String& newPath)
     path = newPath;
     error.clear();
     report.clear();
+    exportedFile.clear();
     result = false;
     startThread(juce::Thread::Priority::low); // 1 on the old scale of 0 to 10
     return true;
+}
+
+void CTask::setExportSettings(bool referToSamples, const juce::String& projectPath)
+{
+    exportReferToSamples = referToSamples;
+    exportProjectPath = projectPath;
 }
 
 void CTask::stopAndWait()
@@ -89,6 +97,21 @@ void CTask::work()
                         : importSfz(*instrument, path.toStdString(), notes, reason);
         error = juce::String::fromUTF8(reason.c_str());
         report = juce::String::fromUTF8(notes.text().c_str());
+        break;
+    }
+    case TaskMode::exportSfz:
+    case TaskMode::exportDecentPreset:
+    {
+        ExportOptions options;
+        options.format = mode == TaskMode::exportSfz ? ExportFormat::sfz : ExportFormat::decentSampler;
+        options.referToSamples = exportReferToSamples;
+        ExportResult written;
+        std::string reason;
+        result = exportInstrumentAs(*instrument, path.toStdString(), options, exportProjectPath.toStdString(), written,
+                                    reason);
+        error = juce::String::fromUTF8(reason.c_str());
+        report = juce::String::fromUTF8(written.fidelity.text().c_str());
+        exportedFile = juce::String::fromUTF8(written.filePath.c_str());
         break;
     }
     }

@@ -16,6 +16,8 @@ enum class TaskMode : int
     exportInstrument = 3, // write the instrument file with the samples embedded
     importExs = 4,        // append an EXS24 instrument
     importText = 5,       // append an SFZ file or a DecentSampler preset (by extension)
+    exportSfz = 6,        // write an SFZ file, its samples and fidelity report into a folder
+    exportDecentPreset = 7, // the same as a DecentSampler preset
 };
 
 // Opens, saves, imports and exports on its own thread, one run at a time.
@@ -34,6 +36,11 @@ public:
     void setFinishCallback(std::function<void()> callback) { onFinished = std::move(callback); }
     void setInstrument(MInstrument* target) { instrument = target; }
 
+    // Message thread, before starting an SFZ or preset export: whether the
+    // export names the samples where they are instead of copying them, and
+    // the project the instrument was read from (never replaced).
+    void setExportSettings(bool referToSamples, const juce::String& projectPath);
+
     // Message thread. False (nothing started) while a run is under way.
     bool start(TaskMode mode, const juce::String& path);
     // True from start until the finish callback has returned.
@@ -48,8 +55,11 @@ public:
     bool succeeded() const { return result; }
     // Why an import failed (empty otherwise).
     const juce::String& getError() const { return error; }
-    // What an SFZ or preset import left out or approximated, one note a line.
+    // What an SFZ or preset import left out or approximated, or what an
+    // export could only approximate, one note a line.
     const juce::String& getReport() const { return report; }
+    // The file an SFZ or preset export wrote.
+    const juce::String& getExportedFile() const { return exportedFile; }
 
     // The delay between marking the instrument busy and the work, so that the
     // audio thread has left the block it was rendering.
@@ -65,6 +75,9 @@ private:
     juce::String path;
     juce::String error;
     juce::String report;
+    juce::String exportedFile;
+    bool exportReferToSamples = false;
+    juce::String exportProjectPath;
     bool result = false;
     std::atomic<bool> running { false }; // cleared on the message thread
     // Lets a posted end of run know whether the task still exists.

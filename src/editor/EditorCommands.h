@@ -27,10 +27,12 @@ enum : int
     undo = 4118,
     redo = 4119,
     importSfzOrPreset = 4120,
+    exportSfz = 4121,
+    exportDecentPreset = 4122,
 };
 
 constexpr int firstCommand = save;
-constexpr int lastCommand = importSfzOrPreset;
+constexpr int lastCommand = exportDecentPreset;
 constexpr int recentFileSlots = lastRecentFile - firstRecentFile + 1;
 
 // A separator follows every menu item whose command carries this flag.

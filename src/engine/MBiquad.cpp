@@ -1,4 +1,6 @@
 #include "engine/MBiquad.h"
+
+#include "engine/FilterCutoff.h"
 #include "model/ParameterBlocks.h"
 
 #include <algorithm>
@@ -9,7 +11,7 @@ void MBiquad::configure(int filterType, float cutoff, double sampleRate)
     const double rate = sampleRate > 0.0 ? sampleRate : 44100.0;
     // A damaged cutoff (NaN, out of range) is pinned to the panel's range.
     const double value = cutoff >= 0.0f ? std::min(static_cast<double>(cutoff), 1.0) : 0.0;
-    f0 = std::trunc(value * 19980.0 + 20.0);
+    f0 = filterCutoffFrequency(static_cast<float>(value));
     // Above Nyquist the biquad becomes unstable; keep it just below.
     f0 = std::min(f0, rate * 0.49);
 
@@ -33,4 +35,14 @@ void MBiquad::configure(int filterType, float cutoff, double sampleRate)
     b2 = b0;
     a1 = static_cast<float>(-2.0 * cosW0 / a0);
     a2 = static_cast<float>((1.0 - alpha) / a0);
+}
+
+double filterCutoffFrequency(float cutoff)
+{
+    return std::trunc(static_cast<double>(cutoff) * 19980.0 + 20.0);
+}
+
+double filterCutoffFraction(double hz)
+{
+    return (hz - 20.0) / 19980.0;
 }

@@ -2,6 +2,7 @@
 
 #include "model/ImportTextFile.h"
 #include "model/ImportValues.h"
+#include "model/InterchangeFacts.h"
 #include "player/layout/LayoutTextReader.h"
 
 #include <juce_core/juce_core.h>
@@ -325,18 +326,12 @@ private:
             if (a->value != "attack" && a->value != "release")
                 report.add(fileName, a->line, "trigger=\"" + a->value + "\" approximated as attack");
         }
-        // Overlap modes: "Stack Trigger", "Round Robin Trigger", "Random Robin
-        // Trigger", "Total Random Trigger".
         if (const SetAttribute* a = find(attributes, "seqMode"))
         {
-            static const std::map<std::string, int32_t, std::less<>> modes {
-                { "always", 0 }, { "round_robin", 1 }, { "random", 2 }, { "true_random", 3 }
-            };
-            const auto mode = modes.find(a->value);
-            if (mode == modes.end())
-                badValue("seqMode", *a);
+            if (const auto mode = interchangeIndex(kDecentSeqModes, a->value))
+                zone.overlapMode = *mode;
             else
-                zone.overlapMode = mode->second;
+                badValue("seqMode", *a);
         }
         if (const SetAttribute* a = find(attributes, "seqPosition"))
         {

@@ -67,3 +67,8 @@ double percentToDecibels(double percent)
 {
     return percent > 0.0 ? 20.0 * std::log10(percent / 100.0) : -1000.0;
 }
+
+double decibelsToPercent(double decibels)
+{
+    return 100.0 * std::pow(10.0, decibels / 20.0);
+}

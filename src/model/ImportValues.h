@@ -16,3 +16,5 @@ std::optional<int> importNote(std::string_view text);
 
 // A level in percent (100 = full) in dB; far below any range for 0.
 double percentToDecibels(double percent);
+// Its inverse: a level in dB in percent.
+double decibelsToPercent(double decibels);

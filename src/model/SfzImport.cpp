@@ -1,8 +1,10 @@
 #include "model/SfzImport.h"
 
+#include "engine/FilterCutoff.h"
 #include "engine/SamplePaths.h"
 #include "model/ImportTextFile.h"
 #include "model/ImportValues.h"
+#include "model/InterchangeFacts.h"
 
 #include <juce_core/juce_core.h>
 
@@ -311,16 +313,11 @@ private:
             mode = find("loopmode");
         if (mode == nullptr)
             return;
-        // Indexes of the loop mode choices: "No Loop", "One Shot", "Loop Until End".
-        if (mode->value == "no_loop")
-            zone.loopMode = 0;
-        else if (mode->value == "one_shot")
-            zone.loopMode = 1;
-        else if (mode->value == "loop_continuous")
-            zone.loopMode = 2;
+        if (const auto index = interchangeIndex(kSfzLoopModes, mode->value))
+            zone.loopMode = *index;
         else if (mode->value == "loop_sustain")
         {
-            zone.loopMode = 2;
+            zone.loopMode = kLoopUntilEnd;
             note(*mode, "loop_mode=loop_sustain approximated: the loop goes on through the release");
         }
         else
@@ -345,7 +342,7 @@ private:
                 // dB per second held becomes the time after which the release
                 // plays at velocity 0 (taken as 60 dB down).
                 GroupParams block {};
-                setImportedField(&block, parameterField(&GroupParams::releaseTriggerDecay), 60000.0 / *value,
+                setImportedField(&block, parameterField(&GroupParams::releaseTriggerDecay), releaseDecayMilliseconds(*value),
                                  sourceOf(*op), op->name, report);
                 zone.releaseTriggerDecay = block.releaseTriggerDecay;
                 note(*op, "rt_decay approximated: velocity falls to 0 in " + parameterNumberText(zone.releaseTriggerDecay) + " ms");
@@ -411,7 +408,7 @@ private:
             return note(*type, "fil_type=" + kind + " ignored: the filter is low or high pass");
         InstrumentParams block {};
         const ParameterField& field = parameterField(&InstrumentParams::filterCutoff);
-        setImportedField(&block, field, (*hz - 20.0) / 19980.0, sourceOf(*cutoff), "cutoff", report);
+        setImportedField(&block, field, filterCutoffFraction(*hz), sourceOf(*cutoff), "cutoff", report);
         plan.filterCutoff = block.filterCutoff;
         note(*cutoff, "cutoff approximated: one filter for the whole instrument");
         if (const SfzOpcode* resonance = find("resonance"); resonance != nullptr && resonance->value != "0")

@@ -38,7 +38,7 @@ TEST_F(MainMenuTest, MenusHoldTheirItemsInOrderWithSeparators)
     auto& window = openWindow();
     EXPECT_EQ(menuItems(window, "File"),
               expected({ "New", "Open...", "Import EXS24 file ...", "Import SFZ or DecentSampler...", "Save", "Save As...", separator, "Export...",
-                         separator, "Preferences...", separator, "Exit" }));
+                         "Export As SFZ...", "Export As DecentSampler...", separator, "Preferences...", separator, "Exit" }));
     EXPECT_EQ(menuItems(window, "Edit"), expected({ "Add Group", "Add Samples...", separator, "Toggle Table/Map View",
                                                     separator, "Player GUI Editor ...", separator, "Undo",
                                                     "Redo" }));
@@ -63,6 +63,8 @@ TEST_F(MainMenuTest, CommandsHaveTheirDefaultKeys)
         { save, juce::KeyPress('s', ctrl, 0) },
         { saveAs, juce::KeyPress('s', ctrl | juce::ModifierKeys::shiftModifier, 0) },
         { exportInstrument, juce::KeyPress(juce::KeyPress::F5Key, none, 0) },
+        { exportSfz, {} },
+        { exportDecentPreset, {} },
         { preferences, juce::KeyPress(',', ctrl, 0) },
         { exitApplication, {} },
         { addGroup, juce::KeyPress(juce::KeyPress::F2Key, none, 0) },
@@ -116,7 +118,7 @@ TEST_F(MainMenuTest, StoredRecentFilesThatStillExistAreListedBeforeExit)
     auto& window = openWindow();
     EXPECT_EQ(menuItems(window, "File"),
               expected({ "New", "Open...", "Import EXS24 file ...", "Import SFZ or DecentSampler...", "Save", "Save As...", separator, "Export...",
-                         separator, "Preferences...", separator, "Piano.vx2", "Strings.vx2", separator, "Exit" }));
+                         "Export As SFZ...", "Export As DecentSampler...", separator, "Preferences...", separator, "Piano.vx2", "Strings.vx2", separator, "Exit" }));
     EXPECT_EQ(window.getCommandManager().getCommandForID(EditorCommands::firstRecentFile)->shortName, "Piano.vx2");
     folder.deleteRecursively();
 }
@@ -153,11 +155,11 @@ TEST_F(MainMenuTest, LongRecentFileListLeavesUndoAndRedoTheirIds)
     folder.deleteRecursively();
 }
 
-TEST_F(MainMenuTest, WindowTargetsEveryIdFromSaveToTheSfzImport)
+TEST_F(MainMenuTest, WindowTargetsEveryIdFromSaveToTheFormatExports)
 {
     juce::Array<juce::CommandID> ids;
     openWindow().getAllCommands(ids);
-    ASSERT_EQ(ids.size(), 24);
+    ASSERT_EQ(ids.size(), 26);
     EXPECT_EQ(ids.getFirst(), 4097);
-    EXPECT_EQ(ids.getLast(), 4120);
+    EXPECT_EQ(ids.getLast(), 4122);
 }

@@ -27,10 +27,14 @@ enum : int
     undo = 4118,
     redo = 4119,
     importSfzOrPreset = 4120,
+    toggleWaveform = 4121,
+    snapLoopToZeroCrossing = 4122,
+    findBetterLoop = 4123,
+    crossfadeLoop = 4124,
 };
 
 constexpr int firstCommand = save;
-constexpr int lastCommand = importSfzOrPreset;
+constexpr int lastCommand = crossfadeLoop;
 constexpr int recentFileSlots = lastRecentFile - firstRecentFile + 1;
 
 // A separator follows every menu item whose command carries this flag.

@@ -6,6 +6,7 @@
 #include "editor/CKeyboard.h"
 #include "editor/CLoadingComponent.h"
 #include "editor/CMainWindow.h"
+#include "editor/CWaveformStrip.h"
 #include "editor/EditorMessages.h"
 #include "editor/CMapping.h"
 #include "editor/CTabbar.h"

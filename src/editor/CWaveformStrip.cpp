@@ -25,7 +25,7 @@ constexpr double kDefaultFadeMs = 20.0;
 constexpr int kButtonRow = 26;
 constexpr int kInsetWidth = 180;
 
-const juce::String kNoLoop = "The sample does not loop: choose \"Loop Until End\" as its Loop Mode.";
+const juce::String kNotLoopedMessage = "The sample does not loop: choose \"Loop Until End\" as its Loop Mode.";
 
 unsigned effectsOf(MarkerKind kind)
 {
@@ -238,7 +238,7 @@ void CWaveformStrip::snapToZeroCrossing()
 {
     if (!canUseLoopTools())
     {
-        setStatus(kNoLoop);
+        setStatus(kNotLoopedMessage);
         return;
     }
     const auto loop = *currentLoop();
@@ -259,7 +259,7 @@ void CWaveformStrip::findBetterLoop()
 {
     if (!canUseLoopTools())
     {
-        setStatus(kNoLoop);
+        setStatus(kNotLoopedMessage);
         return;
     }
     const auto loop = *currentLoop();
@@ -309,7 +309,7 @@ void CWaveformStrip::crossfadeLoop()
 {
     if (!canUseLoopTools())
     {
-        setStatus(kNoLoop);
+        setStatus(kNotLoopedMessage);
         return;
     }
     auto* window = new juce::AlertWindow("Crossfade Loop",
@@ -332,7 +332,7 @@ void CWaveformStrip::crossfadeLoop(double fadeMilliseconds)
 {
     if (!canUseLoopTools())
     {
-        setStatus(kNoLoop);
+        setStatus(kNotLoopedMessage);
         return;
     }
     const auto fadeFrames = static_cast<int64_t>(std::llround(fadeMilliseconds * waveform->sampleRate / 1000.0));
@@ -396,7 +396,7 @@ void CWaveformStrip::updateAudition()
 {
     const auto loop = currentLoop();
     if (!loop || waveform == nullptr || !audition.play(waveform->audio, waveform->sampleRate, *loop))
-        setStatus(kNoLoop);
+        setStatus(kNotLoopedMessage);
 }
 
 //==============================================================================

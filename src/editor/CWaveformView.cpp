@@ -163,10 +163,19 @@ void CWaveformView::paintChannel(juce::Graphics& g, int channel, juce::Rectangle
     {
         // One span of the peak cache per column: the cost follows the width,
         // not the length of the sample.
+        spans.resize(static_cast<size_t>(getWidth()));
         waveform->peaks.columns(channel, zoom.firstFrame(), perPixel, spans);
         for (size_t x = 0; x < spans.size(); ++x)
         {
-            const auto& span = spans[x];
+            auto span = spans[x];
+            // The signal runs on from the column before: a column wholly
+            // above or below its neighbour reaches over to it, so the trace
+            // stays joined.
+            if (x > 0 && span.high >= span.low)
+            {
+                span.low = std::min(span.low, spans[x - 1].high);
+                span.high = std::max(span.high, spans[x - 1].low);
+            }
             const float top = middle - std::clamp(span.high, -1.0f, 1.0f) * scale;
             const float bottom = middle - std::clamp(span.low, -1.0f, 1.0f) * scale;
             g.fillRect((float)x, top, 1.0f, std::max(1.0f, bottom - top));

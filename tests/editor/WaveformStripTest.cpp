@@ -3,6 +3,7 @@
 // rejected, the crossfaded copy, each one undoable step.
 #include "DocumentFixture.h"
 #include "XInput.h"
+#include "editor/CKeyboard.h"
 #include "editor/CWaveformStrip.h"
 #include "editor/EditorCommands.h"
 #include "model/DocumentEdit.h"
@@ -41,7 +42,9 @@ protected:
         waitForWindowManager();
         auto& main = mainComponent();
         std::vector<std::unique_ptr<MSample>> added;
-        added.push_back(std::make_unique<MSample>(&instrument(), fromNativePath(writeLoopedSine("pad.wav"))));
+        const auto stored = fromNativePath(writeLoopedSine("pad.wav"));
+        added.push_back(std::make_unique<MSample>(&instrument(), stored));
+        added.back()->storedPath = stored;
         MGroup& group = *instrument().currentGroup;
         main.getDocumentEdits().perform(makeAddSamplesEdit(group, std::move(added)), "Add Samples");
         group.selectedSamples = { group.samples.front().get() };
@@ -94,6 +97,19 @@ TEST_F(WaveformStripTest, ShowsTheSelectedSampleAboveTheKeyboardWithItsMarkers)
     ASSERT_TRUE(strip().getSeamInset().getSeam().has_value());
     EXPECT_GT(strip().getSeamInset().getSeam()->score(), 1.0) << "a repeated frame is a seam that shows";
     keepScreenshot(main, "waveform-strip");
+
+    // The sine is drawn: a third of the lane's height above and below its middle.
+    auto& view = strip().getView();
+    const auto picture = view.createComponentSnapshot(view.getLocalBounds());
+    int rowsDrawn = 0;
+    for (int y = 0; y < picture.getHeight(); ++y)
+    {
+        bool drawn = false;
+        for (int x = view.getWidth() / 4; x < view.getWidth() / 2 && !drawn; ++x)
+            drawn = picture.getPixelAt(x, y).getGreen() > 150 && picture.getPixelAt(x, y).getRed() < 160;
+        rowsDrawn += drawn ? 1 : 0;
+    }
+    EXPECT_GT(rowsDrawn, picture.getHeight() / 4) << "rows of the view the waveform reaches";
 
     // Shown again after a restart: the choice is remembered.
     closeWindow();

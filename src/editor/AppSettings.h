@@ -13,6 +13,7 @@ namespace Keys
 {
 inline constexpr const char* window = "window";
 inline constexpr const char* mapView = "mapview";
+inline constexpr const char* waveform = "waveform"; // the waveform strip is shown
 inline constexpr const char* propertyPrefix = "property"; // + section index 0..2
 inline constexpr const char* recentFiles = "recentfiles";
 inline constexpr const char* projectFolder = "project folder";

@@ -1,4 +1,5 @@
 #include "editor/CMainComponent.h"
+#include "editor/CWaveformStrip.h"
 
 #include "editor/AppSettings.h"
 #include "editor/CDialogWindow.h"
@@ -66,6 +67,11 @@ CMainComponent::CMainComponent(CMainWindow& window, DeviceFailures deviceFailure
     mapView = std::make_unique<CMapping>(instrument, *this, *documentEdits);
     addChildComponent(*mapView);
     mapView->setVisible(showMap);
+
+    // The waveform strip above the keyboard, shown by its command.
+    waveformStrip = std::make_unique<CWaveformStrip>(instrument, *documentEdits, loopAudition);
+    addChildComponent(*waveformStrip);
+    waveformStrip->setVisible(appSettings->getBoolValue(AppSettings::Keys::waveform, false));
 
     // 9.
     keyboardState.addListener(this);
@@ -175,7 +181,14 @@ void CMainComponent::resized()
     parameterPanel->setBounds(w - 300, 83, 295, h - 93);
     keyboard->setBounds(10, h - 70, w - 320, 60);
     keyboard->setKeyWidth((float)keyboard->getWidth() / 75.0f);
-    const juce::Rectangle<int> viewArea(keyboard->getX(), 88, keyboard->getWidth(), h - 158);
+    juce::Rectangle<int> viewArea(keyboard->getX(), 88, keyboard->getWidth(), h - 158);
+    if (waveformStrip->isVisible())
+    {
+        // The strip takes the lower part of the views' area, keeping it at
+        // least as tall as the strip.
+        const int stripHeight = juce::jlimit(120, 260, viewArea.getHeight() / 2);
+        waveformStrip->setBounds(viewArea.removeFromBottom(stripHeight).withTrimmedTop(6));
+    }
     mapView->setBounds(viewArea);
     sampleTable->setBounds(viewArea);
     loadingOverlay->setBounds(0, 0, w, h);
@@ -247,6 +260,21 @@ void CMainComponent::performCommand(int commandId)
     case ids::toggleTableMapView:
         toggleTableMapView();
         break;
+    case ids::toggleWaveform:
+        showWaveform(!isWaveformShown());
+        break;
+    case ids::snapLoopToZeroCrossing:
+        showWaveform(true);
+        waveformStrip->snapToZeroCrossing();
+        break;
+    case ids::findBetterLoop:
+        showWaveform(true);
+        waveformStrip->findBetterLoop();
+        break;
+    case ids::crossfadeLoop:
+        showWaveform(true);
+        waveformStrip->crossfadeLoop();
+        break;
     case ids::preferences:
         togglePreferences();
         break;
@@ -299,6 +327,9 @@ bool CMainComponent::isCommandAvailable(int commandId) const
     case ids::addGroup:
     case ids::addSamples:
     case ids::exitApplication:
+    case ids::snapLoopToZeroCrossing:
+    case ids::findBetterLoop:
+    case ids::crossfadeLoop:
         return false;
     default:
         return commandId < ids::firstRecentFile || commandId > ids::lastRecentFile;
@@ -310,6 +341,29 @@ void CMainComponent::toggleTableMapView()
     mapView->setVisible(!mapView->isVisible());
     sampleTable->setVisible(!sampleTable->isVisible());
     appSettings->setValue(AppSettings::Keys::mapView, mapView->isVisible());
+}
+
+bool CMainComponent::isWaveformShown() const
+{
+    return waveformStrip->isVisible();
+}
+
+void CMainComponent::showWaveform(bool shouldShow)
+{
+    if (shouldShow == isWaveformShown())
+        return;
+    if (!shouldShow)
+        loopAudition.stop();
+    waveformStrip->setVisible(shouldShow);
+    waveformStrip->showSample(shouldShow ? waveformSample() : nullptr);
+    appSettings->setValue(AppSettings::Keys::waveform, shouldShow);
+    resized();
+}
+
+MSample* CMainComponent::waveformSample() const
+{
+    const MGroup* group = instrument.currentGroup;
+    return group != nullptr && group->selectedSamples.size() == 1 ? group->selectedSamples.front() : nullptr;
 }
 
 void CMainComponent::togglePreferences()

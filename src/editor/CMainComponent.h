@@ -7,6 +7,7 @@
 #include "editor/CTask.h"
 #include "editor/CUIListener.h"
 #include "editor/ManualOpener.h"
+#include "engine/LoopAudition.h"
 #include "model/MInstrument.h"
 #include "model/VXNDelegate.h"
 
@@ -26,6 +27,7 @@ class CPrefWindow;
 class CTabbar;
 class CTableModel;
 class CUpdateCheck;
+class CWaveformStrip;
 
 // The main window's content: owns the one document (the instrument), the
 // audio and MIDI devices, the views, the parameter panel and the settings.
@@ -130,6 +132,10 @@ public:
     juce::Component& getMapView();
     juce::Component& getSampleTable();
     CTabbar& getTabbar() { return *tabbar; }
+    CWaveformStrip& getWaveformStrip() { return *waveformStrip; }
+    bool isWaveformShown() const;
+    void showWaveform(bool shouldShow);
+    LoopAudition& getLoopAudition() { return loopAudition; }
     CKeyboard& getKeyboard() { return *keyboard; }
     juce::MidiKeyboardState& getKeyboardState() { return keyboardState; }
     juce::AudioDeviceManager& getDeviceManager() { return deviceManager; }
@@ -184,6 +190,9 @@ private:
     void openAudioAndMidiDevices(DeviceFailures deviceFailures);
     void createPlayerGuiEditorWindow();
     void toggleTableMapView();
+    // The one sample the waveform strip shows: the current group's only
+    // selected sample, else none.
+    MSample* waveformSample() const;
     void togglePreferences();
     void showPlayerGuiEditor();
     void openRecentFile(int slot);
@@ -228,11 +237,15 @@ private:
     CMainWindow& mainWindow;
     juce::String audioSettingsFile;
     std::unique_ptr<juce::PropertiesFile> appSettings;
+    // Before the devices, which call into it until they are closed.
+    LoopAudition loopAudition;
     juce::AudioDeviceManager deviceManager;
     juce::RecentlyOpenedFilesList recentFiles;
     MInstrument instrument;
     // After the instrument: destroyed first, with the samples it holds.
     std::unique_ptr<CDocumentEdits> documentEdits;
+    // After the edits, which it uses until it is gone.
+    std::unique_ptr<CWaveformStrip> waveformStrip;
     bool modified = false;
     bool changedOutsideHistory = false;
     juce::String documentPath;

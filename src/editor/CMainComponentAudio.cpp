@@ -53,6 +53,7 @@ void CMainComponent::audioDeviceIOCallbackWithContext(const float* const*, int, 
                                                       const juce::AudioIODeviceCallbackContext&)
 {
     LivePreview::renderDeviceBlock(instrument, outputs, numOutputs, numSamples);
+    loopAudition.addTo(outputs, numOutputs, numSamples);
 }
 
 void CMainComponent::audioDeviceAboutToStart(juce::AudioIODevice* device)
@@ -62,6 +63,7 @@ void CMainComponent::audioDeviceAboutToStart(juce::AudioIODevice* device)
     // The rate reaches every group: while a task owns them it waits for the
     // task's end, and otherwise changes them inside an edit.
     deferredSampleRate = device->getCurrentSampleRate();
+    loopAudition.setOutputRate(deferredSampleRate);
     if (!isTaskRunning())
         applyDeferredSampleRate();
 }

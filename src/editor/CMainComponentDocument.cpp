@@ -6,6 +6,7 @@
 #include "editor/CKeyboard.h"
 #include "editor/CLoadingComponent.h"
 #include "editor/CMainWindow.h"
+#include "editor/CWaveformStrip.h"
 #include "editor/EditorMessages.h"
 #include "editor/CMapping.h"
 #include "editor/CTabbar.h"
@@ -369,6 +370,7 @@ void CMainComponent::parametersChanged(bool)
 void CMainComponent::sampleRegionsChanged()
 {
     parameterPanel->refreshAll();
+    waveformStrip->refreshMarkers();
 }
 
 void CMainComponent::documentEdited(unsigned scope)
@@ -381,7 +383,10 @@ void CMainComponent::documentEdited(unsigned scope)
     if ((scope & EditScope::structure) != 0)
         rebuildPanels();
     else if ((scope & EditScope::parameters) != 0)
+    {
         parameterPanel->refreshAll(); // not rebuilt: a slider may be in the middle of a drag
+        waveformStrip->refreshMarkers();
+    }
     if ((scope & (EditScope::structure | EditScope::mapping | EditScope::parameters)) != 0)
     {
         sampleTable->updateContent();

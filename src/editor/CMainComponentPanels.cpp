@@ -1,4 +1,5 @@
 #include "editor/CMainComponent.h"
+#include "editor/CWaveformStrip.h"
 #include "params/ParameterPanels.h"
 
 void CMainComponent::rebuildPanels()
@@ -18,4 +19,7 @@ void CMainComponent::rebuildPanels()
     }
     if (openness != nullptr)
         parameterPanel->restoreOpennessState(*openness);
+    // The strip follows the selection too (reading nothing while hidden).
+    if (waveformStrip != nullptr)
+        waveformStrip->showSample(waveformStrip->isVisible() ? waveformSample() : nullptr);
 }

@@ -29,10 +29,14 @@ enum : int
     importSfzOrPreset = 4120,
     exportSfz = 4121,
     exportDecentPreset = 4122,
+    toggleWaveform = 4123,
+    snapLoopToZeroCrossing = 4124,
+    findBetterLoop = 4125,
+    crossfadeLoop = 4126,
 };
 
 constexpr int firstCommand = save;
-constexpr int lastCommand = exportDecentPreset;
+constexpr int lastCommand = crossfadeLoop;
 constexpr int recentFileSlots = lastRecentFile - firstRecentFile + 1;
 
 // A separator follows every menu item whose command carries this flag.

@@ -12,13 +12,18 @@
 std::unique_ptr<MSample> makeCrossfadedSample(MInstrument& instrument, const MSample& sample, int64_t fadeFrames,
                                               std::string& error)
 {
-    const LoopPoints loop { static_cast<int64_t>(sample.params.loopStart), static_cast<int64_t>(sample.params.loopEnd) };
-    if (sample.params.loopMode != kLoopUntilEnd)
+    return makeCrossfadedSample(instrument, sample.params, loadedAudioPath(sample), fadeFrames, error);
+}
+
+std::unique_ptr<MSample> makeCrossfadedSample(MInstrument& instrument, const SampleParams& params,
+                                              const std::string& path, int64_t fadeFrames, std::string& error)
+{
+    const LoopPoints loop { static_cast<int64_t>(params.loopStart), static_cast<int64_t>(params.loopEnd) };
+    if (params.loopMode != kLoopUntilEnd)
     {
         error = "the sample does not loop";
         return nullptr;
     }
-    const std::string path = loadedAudioPath(sample);
     SampleAudio read;
     if (!readSampleAudio(path, read, error))
         return nullptr;
@@ -31,7 +36,7 @@ std::unique_ptr<MSample> makeCrossfadedSample(MInstrument& instrument, const MSa
     format.sampleRate = read.sampleRate;
     // Integer files keep their width; a float or wider one is written as float.
     format.bitsPerSample = read.bitsPerSample == 16 || read.bitsPerSample == 24 ? read.bitsPerSample : 32;
-    format.rootKey = sample.params.rootKey;
+    format.rootKey = params.rootKey;
     const std::string target = crossfadeFileFor(toNativePath(path));
     if (!writeLoopedWave(crossfadeLoop(read.audio, loop, fadeFrames), loop, format, target, error))
         return nullptr;
@@ -45,7 +50,7 @@ std::unique_ptr<MSample> makeCrossfadedSample(MInstrument& instrument, const MSa
         return nullptr;
     }
     replacement->storedPath = fromNativePath(target);
-    replacement->params = sample.params; // same length and loop: every setting carries over
+    replacement->params = params; // same length and loop: every setting carries over
     replacement->clampRegion();
     return replacement;
 }

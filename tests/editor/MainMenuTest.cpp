@@ -40,7 +40,8 @@ TEST_F(MainMenuTest, MenusHoldTheirItemsInOrderWithSeparators)
               expected({ "New", "Open...", "Import EXS24 file ...", "Import SFZ or DecentSampler...", "Save", "Save As...", separator, "Export...",
                          "Export As SFZ...", "Export As DecentSampler...", separator, "Preferences...", separator, "Exit" }));
     EXPECT_EQ(menuItems(window, "Edit"), expected({ "Add Group", "Add Samples...", separator, "Toggle Table/Map View",
-                                                    separator, "Player GUI Editor ...", separator, "Undo",
+                                                    "Show Waveform", "Snap Loop to Zero Crossing", "Find Better Loop",
+                                                    "Crossfade Loop...", separator, "Player GUI Editor ...", separator, "Undo",
                                                     "Redo" }));
     EXPECT_EQ(menuItems(window, "Help"),
               expected({ "About Vorla Sampler...", "Check For Updates...", "Documentation..." }));
@@ -70,6 +71,8 @@ TEST_F(MainMenuTest, CommandsHaveTheirDefaultKeys)
         { addGroup, juce::KeyPress(juce::KeyPress::F2Key, none, 0) },
         { addSamples, juce::KeyPress(juce::KeyPress::F3Key, none, 0) },
         { toggleTableMapView, juce::KeyPress(juce::KeyPress::F4Key, none, 0) },
+        { toggleWaveform, juce::KeyPress(juce::KeyPress::F6Key, none, 0) },
+        { findBetterLoop, {} },
         { playerGuiEditor, juce::KeyPress(juce::KeyPress::F7Key, none, 0) },
         { about, {} },
         { checkForUpdates, {} },
@@ -155,11 +158,11 @@ TEST_F(MainMenuTest, LongRecentFileListLeavesUndoAndRedoTheirIds)
     folder.deleteRecursively();
 }
 
-TEST_F(MainMenuTest, WindowTargetsEveryIdFromSaveToTheFormatExports)
+TEST_F(MainMenuTest, WindowTargetsEveryIdFromSaveToTheLoopTools)
 {
     juce::Array<juce::CommandID> ids;
     openWindow().getAllCommands(ids);
-    ASSERT_EQ(ids.size(), 26);
+    ASSERT_EQ(ids.size(), 30);
     EXPECT_EQ(ids.getFirst(), 4097);
-    EXPECT_EQ(ids.getLast(), 4122);
+    EXPECT_EQ(ids.getLast(), 4126);
 }

@@ -1,4 +1,5 @@
 #include "engine/LivePreview.h"
+#include "engine/LoopAudition.h"
 #include "support/EngineTestKit.h"
 
 #include <gtest/gtest.h>
@@ -52,4 +53,31 @@ TEST(RealtimeLivePreview, DeviceBlocksRenderWhileAnotherThreadPlays)
     playing = false;
     player.join();
     EXPECT_GT(loudest, 0.0f);
+}
+
+TEST(RealtimeLivePreview, LoopAuditionAddsToDeviceBlocksWhileItsPointsMove)
+{
+    auto audio = std::make_shared<AudioFrames>();
+    audio->channels = 2;
+    audio->values.assign(2 * 20000, 0.25f);
+    LoopAudition audition;
+    audition.setOutputRate(48000.0);
+    ASSERT_TRUE(audition.play(audio, 44100.0, { 100, 10000 }));
+
+    std::atomic<bool> running { true };
+    std::thread editor([&] {
+        for (int64_t end = 2000; running.load(); end = end % 19000 + 500)
+        {
+            audition.setLoop({ 100, end });
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    constexpr int kFrames = 256;
+    std::vector<float> left(kFrames), right(kFrames);
+    float* outputs[] = { left.data(), right.data() };
+    for (int block = 0; block < 400; ++block)
+        audition.addTo(outputs, 2, kFrames);
+    running = false;
+    editor.join();
+    EXPECT_GT(left.back(), 0.0f);
 }

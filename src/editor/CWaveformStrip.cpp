@@ -138,17 +138,18 @@ void CWaveformStrip::readWaveform(const std::string& path)
     worker.addJob([strip, path] {
         std::string error;
         auto result = readSampleWaveform(path, error);
-        juce::MessageManager::callAsync([strip, result, error] {
+        juce::MessageManager::callAsync([strip, path, result, error] {
             if (strip != nullptr)
-                strip->waveformRead(result, juce::String::fromUTF8(error.c_str()));
+                strip->waveformRead(path, result, juce::String::fromUTF8(error.c_str()));
         });
     });
 }
 
-void CWaveformStrip::waveformRead(std::shared_ptr<const SampleWaveform> result, const juce::String& error)
+void CWaveformStrip::waveformRead(const std::string& path, std::shared_ptr<const SampleWaveform> result,
+                                  const juce::String& error)
 {
     --readsPending;
-    if (sample == nullptr || (result != nullptr && result->path != pathWanted))
+    if (sample == nullptr || path != pathWanted)
         return; // another sample was chosen meanwhile; its read follows
     if (result == nullptr)
     {

@@ -59,7 +59,7 @@ private:
     std::optional<LoopPoints> currentLoop() const;
     SampleMarkers markersOfSample() const;
     void readWaveform(const std::string& path);
-    void waveformRead(std::shared_ptr<const SampleWaveform> result, const juce::String& error);
+    void waveformRead(const std::string& path, std::shared_ptr<const SampleWaveform> result, const juce::String& error);
     void crossfadeWritten(MSample* source, std::unique_ptr<MSample> copy, const juce::String& error);
     void propose(LoopPoints loop, const juce::String& what);
     void setStatus(const juce::String& text);

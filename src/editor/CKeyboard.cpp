@@ -1,4 +1,5 @@
 #include "editor/CKeyboard.h"
+#include "editor/SampleSelection.h"
 
 #include "editor/CDocumentEdits.h"
 #include "editor/CUIListener.h"
@@ -23,10 +24,7 @@ CKeyboard::CKeyboard(juce::MidiKeyboardState& state, MInstrument& instrumentToSh
 
 MSample* CKeyboard::singleSelection() const
 {
-    const MGroup* group = instrument.currentGroup;
-    if (group == nullptr || group->selectedSamples.size() != 1)
-        return nullptr;
-    return group->selectedSamples.front();
+    return singleSelectedSample(instrument);
 }
 
 std::optional<juce::Colour> CKeyboard::selectionFill(int note, bool whiteKey) const

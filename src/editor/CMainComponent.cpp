@@ -1,5 +1,6 @@
 #include "editor/CMainComponent.h"
 #include "editor/CWaveformStrip.h"
+#include "editor/SampleSelection.h"
 
 #include "editor/AppSettings.h"
 #include "editor/CDialogWindow.h"
@@ -355,15 +356,9 @@ void CMainComponent::showWaveform(bool shouldShow)
     if (!shouldShow)
         loopAudition.stop();
     waveformStrip->setVisible(shouldShow);
-    waveformStrip->showSample(shouldShow ? waveformSample() : nullptr);
+    waveformStrip->showSample(shouldShow ? singleSelectedSample(instrument) : nullptr);
     appSettings->setValue(AppSettings::Keys::waveform, shouldShow);
     resized();
-}
-
-MSample* CMainComponent::waveformSample() const
-{
-    const MGroup* group = instrument.currentGroup;
-    return group != nullptr && group->selectedSamples.size() == 1 ? group->selectedSamples.front() : nullptr;
 }
 
 void CMainComponent::togglePreferences()

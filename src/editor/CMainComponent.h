@@ -190,9 +190,6 @@ private:
     void openAudioAndMidiDevices(DeviceFailures deviceFailures);
     void createPlayerGuiEditorWindow();
     void toggleTableMapView();
-    // The one sample the waveform strip shows: the current group's only
-    // selected sample, else none.
-    MSample* waveformSample() const;
     void togglePreferences();
     void showPlayerGuiEditor();
     void openRecentFile(int slot);

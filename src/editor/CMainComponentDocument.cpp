@@ -7,6 +7,7 @@
 #include "editor/CLoadingComponent.h"
 #include "editor/CMainWindow.h"
 #include "editor/CWaveformStrip.h"
+#include "editor/SampleSelection.h"
 #include "editor/EditorMessages.h"
 #include "editor/CMapping.h"
 #include "editor/CTabbar.h"
@@ -266,14 +267,15 @@ void CMainComponent::addSamples(int key, const juce::StringArray* files)
 
 void CMainComponent::selectTableRowOfSelection()
 {
-    const auto* group = instrument.currentGroup;
-    if (group == nullptr || group->selectedSamples.size() != 1)
+    const MSample* selected = singleSelectedSample(instrument);
+    if (selected == nullptr)
     {
         sampleTable->deselectAllRows();
         return;
     }
-    for (size_t row = 0; row < group->samples.size(); ++row)
-        if (group->samples[row].get() == group->selectedSamples.front())
+    const auto& samples = instrument.currentGroup->samples;
+    for (size_t row = 0; row < samples.size(); ++row)
+        if (samples[row].get() == selected)
             sampleTable->selectRow((int)row);
 }
 

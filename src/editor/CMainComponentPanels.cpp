@@ -1,5 +1,6 @@
 #include "editor/CMainComponent.h"
 #include "editor/CWaveformStrip.h"
+#include "editor/SampleSelection.h"
 #include "params/ParameterPanels.h"
 
 void CMainComponent::rebuildPanels()
@@ -21,5 +22,5 @@ void CMainComponent::rebuildPanels()
         parameterPanel->restoreOpennessState(*openness);
     // The strip follows the selection too (reading nothing while hidden).
     if (waveformStrip != nullptr)
-        waveformStrip->showSample(waveformStrip->isVisible() ? waveformSample() : nullptr);
+        waveformStrip->showSample(waveformStrip->isVisible() ? singleSelectedSample(instrument) : nullptr);
 }

@@ -1,4 +1,5 @@
 #include "editor/CMapping.h"
+#include "editor/SampleSelection.h"
 
 #include "editor/CDocumentEdits.h"
 #include "editor/CUIListener.h"
@@ -188,10 +189,7 @@ void CMapping::selectHit(juce::Point<int> position, bool shiftDown)
 
 MSample* CMapping::singleSelection() const
 {
-    const MGroup* group = instrument.currentGroup;
-    if (group == nullptr || group->selectedSamples.size() != 1)
-        return nullptr;
-    return group->selectedSamples.front();
+    return singleSelectedSample(instrument);
 }
 
 MapGeometry::DragMode CMapping::handleAt(juce::Point<int> position) const

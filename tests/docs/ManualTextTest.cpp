@@ -4,6 +4,7 @@
 
 #include "EditorWindowFixture.h"
 #include "editor/EditorCommands.h"
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,11 @@ namespace
 {
 juce::String runTool(const juce::StringArray& command)
 {
-    juce::ChildProcess process;
-    if (!process.start(command))
-        return {};
-    auto output = process.readAllProcessOutput();
-    return process.getExitCode() == 0 ? output : juce::String();
+    std::vector<std::string> argv;
+    for (const auto& word : command)
+        argv.push_back(word.toStdString());
+    const auto run = runProgram(argv);
+    return run.status == 0 ? juce::String::fromUTF8(run.output.c_str()) : juce::String();
 }
 
 // The manual's text as a reader sees it, lines and page breaks as blanks.

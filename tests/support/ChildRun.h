@@ -20,11 +20,15 @@
 // need: without root's rights, under a file-size limit (writes past it fail
 // with EFBIG instead of raising SIGXFSZ), and with a time limit after which
 // the child is killed. Output (stdout and stderr) goes to a file, so a child
-// that writes much can never block on a pipe.
+// that writes much can never block on a pipe. Unlike juce::ChildProcess, the
+// status is the one the child ended with: JUCE reads it without waiting, so a
+// child that has closed its output but not yet exited reads as a success, and
+// so does one that a signal ended.
 struct ChildConditions
 {
     bool unprivileged = false;   // run as user and group 65534 when started as root
     long long fileSizeLimit = -1; // bytes; -1 for none
+    bool keepStderr = true;       // false: only stdout is kept, stderr is discarded
 };
 
 // Puts the conditions on the calling process (used in a forked child only).
@@ -95,9 +99,9 @@ public:
             close(outFd);
             return;
         }
+        const int devNull = open("/dev/null", O_RDWR);
         dup2(outFd, STDOUT_FILENO);
-        dup2(outFd, STDERR_FILENO);
-        const int devNull = open("/dev/null", O_RDONLY);
+        dup2(conditions.keepStderr ? outFd : devNull, STDERR_FILENO);
         dup2(devNull, STDIN_FILENO);
         // A test run started in the background may have these ignored or
         // blocked; the child gets them as a program started by a user would.
@@ -108,7 +112,7 @@ public:
         sigprocmask(SIG_SETMASK, &none, nullptr);
         if (!applyConditions(conditions))
             _exit(126);
-        execv(args[0], args.data());
+        execvp(args[0], args.data());
         _exit(127);
     }
     ~ChildRun()

@@ -11,6 +11,7 @@
 #include "model/SampleMapping.h"
 #include "model/VXNWriter.h"
 #include "support/TempFolder.h"
+#include "support/ToolRun.h"
 #include "support/WavBuilder.h"
 #include "TestLocations.h"
 
@@ -132,12 +133,10 @@ protected:
     juce::AudioBuffer<float> renderWithTool(const juce::File& instrument, const juce::File& midi) const
     {
         const juce::File wav(files.native(instrument.getFileNameWithoutExtension().toStdString() + "-render.wav"));
-        juce::ChildProcess tool;
-        EXPECT_TRUE(tool.start(juce::StringArray { VORLA_CLI_PATH, "render", instrument.getFullPathName(),
-                                                   midi.getFullPathName(), wav.getFullPathName(), "--tail", "0.5",
-                                                   "--force" }));
-        const auto output = tool.readAllProcessOutput();
-        EXPECT_EQ(tool.getExitCode(), 0u) << output;
+        const auto run = vorla({ "render", instrument.getFullPathName().toStdString(),
+                                 midi.getFullPathName().toStdString(), wav.getFullPathName().toStdString(), "--tail",
+                                 "0.5", "--force" });
+        EXPECT_EQ(run.status, 0) << run.output;
         juce::WavAudioFormat format;
         std::unique_ptr<juce::AudioFormatReader> reader(format.createReaderFor(wav.createInputStream().release(), true));
         juce::AudioBuffer<float> audio;

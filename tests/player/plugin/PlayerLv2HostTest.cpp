@@ -212,10 +212,12 @@ protected:
         const char* previous = std::getenv("LV2_PATH");
         const std::string kept = previous != nullptr ? previous : "";
         ::setenv("LV2_PATH", pluginsFolder().getFullPathName().toRawUTF8(), 1);
-        juce::ChildProcess tool;
-        EXPECT_TRUE(tool.start(command, juce::ChildProcess::wantStdOut));
-        const auto output = tool.readAllProcessOutput();
-        EXPECT_EQ(tool.getExitCode(), 0u) << output;
+        std::vector<std::string> argv;
+        for (const auto& word : command)
+            argv.push_back(word.toStdString());
+        const auto run = runProgram(argv, false);
+        const auto output = juce::String::fromUTF8(run.output.c_str());
+        EXPECT_EQ(run.status, 0) << output;
         if (previous != nullptr)
             ::setenv("LV2_PATH", kept.c_str(), 1);
         else
@@ -356,24 +358,24 @@ TEST_F(PlayerLv2HostTest, AStateTheHostSavedBringsTheInstrumentBack)
 
 TEST_F(PlayerLv2HostTest, TheToolExportsBothPlayersBesideOneInstrument)
 {
-    const auto tool = [this](const juce::StringArray& arguments, juce::String& output)
+    const auto tool = [](const juce::StringArray& arguments, juce::String& output)
     {
-        juce::ChildProcess process;
-        juce::StringArray command { VORLA_CLI_PATH };
-        command.addArray(arguments);
-        EXPECT_TRUE(process.start(command));
-        output = process.readAllProcessOutput();
-        return process.getExitCode();
+        std::vector<std::string> args;
+        for (const auto& word : arguments)
+            args.push_back(word.toStdString());
+        const auto run = vorla(args);
+        output = juce::String::fromUTF8(run.output.c_str());
+        return run.status;
     };
     const auto project = juce::File(files.native("bells.vx2"));
     const auto tone = writeTone("bell.wav", 50.0);
     juce::String output;
-    ASSERT_EQ(tool({ "new", project.getFullPathName(), tone, "--name", "Bells" }, output), 0u) << output;
+    ASSERT_EQ(tool({ "new", project.getFullPathName(), tone, "--name", "Bells" }, output), 0) << output;
     ASSERT_TRUE(pluginsFolder().createDirectory());
     const auto chosen = pluginsFolder().getChildFile("Bell Set");
     const juce::StringArray exportBoth { "export", project.getFullPathName(), chosen.getFullPathName(), "--player",
                                          "lv2+vst3", "--vendor", "Tessaly" };
-    ASSERT_EQ(tool(exportBoth, output), 0u) << output;
+    ASSERT_EQ(tool(exportBoth, output), 0) << output;
 
     const auto instrumentFile = pluginsFolder().getChildFile("Bell Set.instruments/Bell Set.vxn");
     EXPECT_TRUE(instrumentFile.existsAsFile());
@@ -381,7 +383,7 @@ TEST_F(PlayerLv2HostTest, TheToolExportsBothPlayersBesideOneInstrument)
     for (const auto* extension : { ".vst3", ".lv2" })
         EXPECT_EQ(PlayerBundle::identityOf(chosen.withFileExtension(extension)), identity) << extension;
     // Again without --force: the copies are there and stay.
-    EXPECT_NE(tool(exportBoth, output), 0u);
+    EXPECT_NE(tool(exportBoth, output), 0);
     EXPECT_TRUE(output.contains("--force")) << output;
 
     loadWorld();

@@ -32,6 +32,8 @@ function(vorla_add_juce_library target)
     list(APPEND defs "JUCE_MODULE_AVAILABLE_${module}=1")
   endforeach()
   add_library(${target} STATIC ${sources})
+  # Each module source is a unity of its own already.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
   target_include_directories(${target} SYSTEM PUBLIC "${JUCE_MODULES_DIR}")
   target_compile_definitions(${target} PUBLIC ${defs})
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)

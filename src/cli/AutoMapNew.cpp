@@ -1,6 +1,7 @@
 #include "cli/AutoMapNew.h"
 
 #include "cli/CliSupport.h"
+#include "cli/ParamsJson.h"
 #include "cli/FileChecks.h"
 #include "model/MInstrument.h"
 #include "model/NoteNames.h"
@@ -12,12 +13,6 @@
 
 namespace
 {
-juce::var rangeJson(int low, int high)
-{
-    juce::Array<juce::var> range { low, high };
-    return range;
-}
-
 juce::var rowsJson(const std::vector<AutoMapRow>& rows, const std::vector<std::string>& unreadable)
 {
     juce::Array<juce::var> list;

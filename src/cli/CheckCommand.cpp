@@ -1,4 +1,5 @@
 #include "cli/CliSupport.h"
+#include "cli/ParamsJson.h"
 #include "cli/Commands.h"
 #include "cli/ReportedFile.h"
 #include "model/MInstrument.h"
@@ -8,11 +9,6 @@
 
 namespace
 {
-juce::var rangeJson(int low, int high)
-{
-    return juce::Array<juce::var> { low, high };
-}
-
 juce::var findingJson(const MappingFinding& finding, const MGroup& group)
 {
     juce::DynamicObject::Ptr o = new juce::DynamicObject();

@@ -58,15 +58,14 @@ juce::var fieldJson(const ParameterField& f)
     return juce::var(o.get());
 }
 
-std::string number(double value) { return parameterNumberText(value); }
 
 std::string rangeText(const ParameterField& f)
 {
     if (f.type == ParameterType::choice)
-        return "0 .. " + number(f.maximum);
+        return "0 .. " + parameterNumberText(f.maximum);
     if (f.type == ParameterType::flag)
         return "0 or 1";
-    return number(f.minimum) + " .. " + (f.lastFrameMaximum ? std::string("frames - 1") : number(f.maximum));
+    return parameterNumberText(f.minimum) + " .. " + (f.lastFrameMaximum ? std::string("frames - 1") : parameterNumberText(f.maximum));
 }
 
 std::string defaultText(const ParameterField& f)

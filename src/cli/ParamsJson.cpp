@@ -36,3 +36,8 @@ juce::var blockJson(const void* block, ParameterBlock kind)
 juce::var toJson(const InstrumentParams& p) { return blockJson(&p, ParameterBlock::instrument); }
 juce::var toJson(const GroupParams& p) { return blockJson(&p, ParameterBlock::group); }
 juce::var toJson(const SampleParams& p) { return blockJson(&p, ParameterBlock::sample); }
+
+juce::var rangeJson(int low, int high)
+{
+    return juce::Array<juce::var> { low, high };
+}

@@ -9,3 +9,6 @@
 juce::var toJson(const InstrumentParams& params);
 juce::var toJson(const GroupParams& params);
 juce::var toJson(const SampleParams& params);
+
+// A key or velocity range as the JSON pair [low, high].
+juce::var rangeJson(int low, int high);

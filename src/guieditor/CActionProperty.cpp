@@ -4,6 +4,7 @@
 #include "guieditor/PlayerActionItems.h"
 #include "model/MGroup.h"
 #include "model/MInstrument.h"
+#include "player/LayoutPropertyId.h"
 #include "player/layout/LayoutValues.h"
 
 namespace

@@ -4,15 +4,8 @@
 #include "guieditor/CLabelProperties.h"
 #include "player/CPlayerKeyboard.h"
 #include "player/RLevelMeter.h"
+#include "player/LayoutPropertyId.h"
 #include "player/layout/LayoutValues.h"
-
-namespace
-{
-juce::Identifier propertyId(LayoutProperty property)
-{
-    return juce::Identifier(layoutPropertyName(property));
-}
-} // namespace
 
 COptionProperty::COptionProperty(const juce::String& name, juce::Component& controlToEdit, CGUIEditorListener& l)
     : juce::BooleanPropertyComponent(name, "Yes", "No"), control(controlToEdit), listener(l)
@@ -39,7 +32,7 @@ void COptionProperty::setState(bool newState)
     else if (auto* meter = dynamic_cast<RLevelMeter*>(&control))
         meter->setAlphaMode(newState);
     control.repaint();
-    control.getProperties().set(propertyId(LayoutProperty::Toggle), newState);
+    control.getProperties().set(layoutPropertyId(LayoutProperty::Toggle), newState);
     refresh();
     listener.lookChanged("Change Option");
 }
@@ -53,13 +46,13 @@ CButtonNoteProperty::CButtonNoteProperty(const juce::String& name, juce::Compone
 
 double CButtonNoteProperty::getValue() const
 {
-    const auto* note = button.getProperties().getVarPointer(propertyId(LayoutProperty::Note));
+    const auto* note = button.getProperties().getVarPointer(layoutPropertyId(LayoutProperty::Note));
     return note != nullptr ? static_cast<double>(*note) : 0.0;
 }
 
 void CButtonNoteProperty::setValue(double value)
 {
-    button.getProperties().set(propertyId(LayoutProperty::Note), juce::roundToInt(value));
+    button.getProperties().set(layoutPropertyId(LayoutProperty::Note), juce::roundToInt(value));
     listener.lookChanged("Change Note");
 }
 
@@ -91,7 +84,7 @@ void CUIRangeProperty::sliderValueChanged(juce::Slider*)
     const int low = juce::roundToInt(slider.getMinValue());
     const int high = juce::roundToInt(slider.getMaxValue());
     keyboard.setAvailableRange(low, high);
-    keyboard.getProperties().set(propertyId(LayoutProperty::Range), juce::String(low) + "," + juce::String(high));
+    keyboard.getProperties().set(layoutPropertyId(LayoutProperty::Range), juce::String(low) + "," + juce::String(high));
     listener.lookChanged("Change Key Range");
 }
 

@@ -1,15 +1,11 @@
 #include "guieditor/CLabelProperties.h"
 
 #include "guieditor/CGUIEditorListener.h"
+#include "player/LayoutPropertyId.h"
 #include "player/layout/LayoutValues.h"
 
 namespace
 {
-juce::Identifier propertyId(LayoutProperty property)
-{
-    return juce::Identifier(layoutPropertyName(property));
-}
-
 constexpr int kJustifications[] = { 1, 2, 36 };
 constexpr int kFirstSystemFont = 4; // after the three placeholders and a separator
 } // namespace
@@ -62,7 +58,7 @@ void CTitleProperty::setText(const juce::String& text)
         button->setButtonText(text);
     else if (auto* label = dynamic_cast<juce::Label*>(&control))
         label->setText(text, juce::dontSendNotification);
-    control.getProperties().set(propertyId(LayoutProperty::Title), text);
+    control.getProperties().set(layoutPropertyId(LayoutProperty::Title), text);
     listener.lookChanged("Change Title");
 }
 
@@ -87,7 +83,7 @@ void CFontProperty::setIndex(int index)
     const juce::String name = choices[index];
     if (name != label.getFont().getTypefaceName())
         label.setFont(juce::Font(name, 20.0f, juce::Font::plain));
-    label.getProperties().set(propertyId(LayoutProperty::Font), name);
+    label.getProperties().set(layoutPropertyId(LayoutProperty::Font), name);
     listener.lookChanged("Change Font");
 }
 
@@ -105,7 +101,7 @@ double CFontSizeProperty::getValue() const
 void CFontSizeProperty::setValue(double value)
 {
     label.setFont(label.getFont().withHeight(static_cast<float>(value)));
-    label.getProperties().set(propertyId(LayoutProperty::FontSize), value);
+    label.getProperties().set(layoutPropertyId(LayoutProperty::FontSize), value);
     listener.lookChanged("Change Font Size");
 }
 
@@ -131,6 +127,6 @@ void CJustificationProperty::setIndex(int index)
 {
     const int flags = kJustifications[juce::jlimit(0, 2, index)];
     label.setJustificationType(juce::Justification(flags));
-    label.getProperties().set(propertyId(LayoutProperty::Alignment), flags);
+    label.getProperties().set(layoutPropertyId(LayoutProperty::Alignment), flags);
     listener.lookChanged("Change Alignment");
 }

@@ -3,6 +3,7 @@
 #include "player/CPlayerGUI.h"
 #include "player/ImageButtonStrip.h"
 #include "player/PlayerImages.h"
+#include "player/LayoutPropertyId.h"
 #include "player/layout/LayoutValues.h"
 
 const PanelControlItem kPanelControlItems[9] = {
@@ -16,7 +17,6 @@ const PanelControlItem kPanelControlItems[9] = {
 namespace
 {
 const juce::Identifier imageKey(layoutPropertyName(LayoutProperty::Image));
-const juce::Identifier actionKey(layoutPropertyName(LayoutProperty::Action));
 
 template <typename Control>
 Control* inList(juce::OwnedArray<Control>& list, juce::Component& control)
@@ -86,7 +86,7 @@ juce::Component* createControl(CPlayerGUI& panel, int id, juce::Component* popup
     {
         auto* meter = panel.meters.add(new RLevelMeter(builtInMeterImage()));
         meter->setHold();
-        meter->getProperties().set(actionKey, 1);
+        meter->getProperties().set(layoutPropertyId(LayoutProperty::Action), 1);
         return meter;
     }
     default:

@@ -26,11 +26,6 @@ std::string uriRef(const PlayerIdentity& identity)
     return reference + ">";
 }
 
-std::string number(double value)
-{
-    return parameterNumberText(value);
-}
-
 // The port's starting value: the instrument's, held to what the port offers.
 double startValue(const ParameterField& field, const MInstrument* instrument)
 {
@@ -51,9 +46,9 @@ std::string controlPort(const ParameterField& field, uint32_t index, const MInst
     text += "        lv2:index " + std::to_string(index) + " ;\n";
     text += "        lv2:symbol " + PlayerLv2Turtle::stringLiteral(controlSymbol(field)) + " ;\n";
     text += "        lv2:name " + PlayerLv2Turtle::stringLiteral(controlName(field)) + " ;\n";
-    text += "        lv2:default " + number(startValue(field, instrument)) + " ;\n";
-    text += "        lv2:minimum " + number(controlMinimum(field)) + " ;\n";
-    text += "        lv2:maximum " + number(controlMaximum(field));
+    text += "        lv2:default " + parameterNumberText(startValue(field, instrument)) + " ;\n";
+    text += "        lv2:minimum " + parameterNumberText(controlMinimum(field)) + " ;\n";
+    text += "        lv2:maximum " + parameterNumberText(controlMaximum(field));
     if (field.player.kind == PlayerControl::Kind::combo)
     {
         text += " ;\n        lv2:portProperty lv2:integer, lv2:enumeration";

@@ -11,11 +11,6 @@ namespace
 {
 using Aspect = ExportFidelity::Aspect;
 
-std::string number(double value)
-{
-    return parameterNumberText(value);
-}
-
 // A name as an opcode value: one line, no '=' that would start another opcode.
 std::string opcodeText(std::string text)
 {
@@ -65,7 +60,7 @@ private:
         if (view.filterType != kFilterNone)
         {
             out << "fil_type=" << (view.filterType == kFilterHighPass ? "hpf_2p" : "lpf_2p")
-                << " cutoff=" << number(view.filterHz) << "\n";
+                << " cutoff=" << parameterNumberText(view.filterHz) << "\n";
             fidelity.add(Aspect::filter, "instrument",
                          "the instrument's filter is written to every region; its resonance (Q 1) is not written");
         }
@@ -79,7 +74,7 @@ private:
         {
             out << "trigger=release\n";
             if (g.releaseTriggerDecay > 0.0f)
-                out << "rt_decay=" << number(releaseDecayDecibelsPerSecond(g.releaseTriggerDecay)) << "\n";
+                out << "rt_decay=" << parameterNumberText(releaseDecayDecibelsPerSecond(g.releaseTriggerDecay)) << "\n";
         }
         switch (g.selectionMode)
         {
@@ -122,15 +117,15 @@ private:
         out << "lokey=" << z.keyLow << " hikey=" << z.keyHigh << " lovel=" << z.velocityLow << " hivel=" << z.velocityHigh
             << " pitch_keycenter=" << z.rootKey;
         if (z.fineTune != 0.0)
-            out << " tune=" << number(z.fineTune);
-        out << "\nvolume=" << number(z.gainDb) << " pan=" << number(z.pan * 100.0);
+            out << " tune=" << parameterNumberText(z.fineTune);
+        out << "\nvolume=" << parameterNumberText(z.gainDb) << " pan=" << parameterNumberText(z.pan * 100.0);
         if (z.staticVelocity)
             out << " amp_veltrack=0";
         if (z.staticPitch)
             out << " pitch_keytrack=0";
-        out << "\nampeg_attack=" << number(z.attackMs / 1000.0) << " ampeg_decay=" << number(z.decayMs / 1000.0)
-            << " ampeg_sustain=" << number(decibelsToPercent(z.sustainDb))
-            << " ampeg_release=" << number(z.releaseMs / 1000.0) << "\n";
+        out << "\nampeg_attack=" << parameterNumberText(z.attackMs / 1000.0) << " ampeg_decay=" << parameterNumberText(z.decayMs / 1000.0)
+            << " ampeg_sustain=" << parameterNumberText(decibelsToPercent(z.sustainDb))
+            << " ampeg_release=" << parameterNumberText(z.releaseMs / 1000.0) << "\n";
         out << "loop_mode=" << interchangeWord(kSfzLoopModes, z.loopMode) << " offset=" << z.start << " end=" << z.end
             << " loop_start=" << z.loopStart << " loop_end=" << z.loopEnd << "\n";
         if (z.chokeCluster != 0)
@@ -152,8 +147,8 @@ private:
             out << "seq_length=" << z.choices << " seq_position=" << position << "\n";
             return;
         }
-        out << "lorand=" << number(static_cast<double>(z.choicePlace) / z.choices)
-            << " hirand=" << number(static_cast<double>(z.choicePlace + 1) / z.choices) << "\n";
+        out << "lorand=" << parameterNumberText(static_cast<double>(z.choicePlace) / z.choices)
+            << " hirand=" << parameterNumberText(static_cast<double>(z.choicePlace + 1) / z.choices) << "\n";
     }
 
     const ExportView& view;

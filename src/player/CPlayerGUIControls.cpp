@@ -5,15 +5,11 @@
 #include "player/PlayerComboItems.h"
 #include "player/PlayerImages.h"
 #include "player/layout/LayoutNode.h"
+#include "player/LayoutPropertyId.h"
 #include "player/layout/LayoutValues.h"
 
 namespace
 {
-juce::Identifier propertyId(LayoutProperty property)
-{
-    return juce::Identifier(layoutPropertyName(property));
-}
-
 juce::String textOf(const LayoutNode& element, const char* name, const char* fallback = "")
 {
     const std::string* value = element.attribute(name);
@@ -50,7 +46,7 @@ void configurePlainKnob(juce::Slider& knob)
 juce::Component* CPlayerGUI::createControl(const LayoutNode& element)
 {
     const int image = intOf(element, propertyText(LayoutProperty::Image).toRawUTF8(), -1);
-    const auto imageKey = propertyId(LayoutProperty::Image);
+    const auto imageKey = layoutPropertyId(LayoutProperty::Image);
 
     if (element.hasName("label"))
     {
@@ -86,7 +82,7 @@ juce::Component* CPlayerGUI::createControl(const LayoutNode& element)
         auto* combo = combos.add(new juce::ComboBox());
         applyBounds(*combo, element, 100, 20);
         applyAction(*combo, element);
-        const auto* action = combo->getProperties().getVarPointer(propertyId(LayoutProperty::Action));
+        const auto* action = combo->getProperties().getVarPointer(layoutPropertyId(LayoutProperty::Action));
         if (action != nullptr && action->isInt())
             combo->addItemList(playerComboItems(static_cast<int>(*action)), 1);
         if (controlOwner != nullptr)
@@ -157,7 +153,7 @@ void CPlayerGUI::applyAttributes(juce::Component& control, const LayoutNode& ele
             label->setJustificationType(juce::Justification(alignment));
             label->repaint();
         }
-        properties.set(propertyId(LayoutProperty::Alignment), alignment);
+        properties.set(layoutPropertyId(LayoutProperty::Alignment), alignment);
     }
 
     // 2: font.
@@ -169,8 +165,8 @@ void CPlayerGUI::applyAttributes(juce::Component& control, const LayoutNode& ele
         constexpr double largestFont = 4096.0; // keeps the float conversion defined
         label->setFont(juce::Font(font, static_cast<float>(juce::jlimit(0.0, largestFont, fontSize)), juce::Font::plain));
     }
-    properties.set(propertyId(LayoutProperty::Font), font);
-    properties.set(propertyId(LayoutProperty::FontSize), fontSize);
+    properties.set(layoutPropertyId(LayoutProperty::Font), font);
+    properties.set(layoutPropertyId(LayoutProperty::FontSize), fontSize);
 
     // 3: the keys a keyboard shows.
     const juce::String range = textOf(element, "4");
@@ -179,7 +175,7 @@ void CPlayerGUI::applyAttributes(juce::Component& control, const LayoutNode& ele
         const int low = juce::jlimit(0, 127, readLayoutInt(range.upToFirstOccurrenceOf(",", false, false).toStdString()));
         const int high = juce::jlimit(0, 127, readLayoutInt(range.fromFirstOccurrenceOf(",", false, false).toStdString()));
         keyboard->setAvailableRange(std::min(low, high), std::max(low, high));
-        properties.set(propertyId(LayoutProperty::Range), range);
+        properties.set(layoutPropertyId(LayoutProperty::Range), range);
     }
 
     // 4: the note a button triggers.
@@ -187,7 +183,7 @@ void CPlayerGUI::applyAttributes(juce::Component& control, const LayoutNode& ele
     if (button != nullptr && note != nullptr && !note->empty())
     {
         const int noteNumber = readLayoutInt(*note);
-        properties.set(propertyId(LayoutProperty::Note), noteNumber == 0 ? 60 : noteNumber);
+        properties.set(layoutPropertyId(LayoutProperty::Note), noteNumber == 0 ? 60 : noteNumber);
     }
 
     // 5: colours.
@@ -208,7 +204,7 @@ void CPlayerGUI::applyAttributes(juce::Component& control, const LayoutNode& ele
         button->setButtonText(title);
     if (label != nullptr)
         label->setText(title, juce::dontSendNotification);
-    properties.set(propertyId(LayoutProperty::Title), title);
+    properties.set(layoutPropertyId(LayoutProperty::Title), title);
 
     // 7: toggle.
     const bool toggle = readLayoutBool(textOf(element, "3").toStdString());
@@ -218,7 +214,7 @@ void CPlayerGUI::applyAttributes(juce::Component& control, const LayoutNode& ele
         keyboard->setShowLabels(toggle);
     if (meter != nullptr)
         meter->setAlphaMode(toggle);
-    properties.set(propertyId(LayoutProperty::Toggle), toggle);
+    properties.set(layoutPropertyId(LayoutProperty::Toggle), toggle);
 
     // 8: action and target groups.
     applyAction(control, element);
@@ -229,15 +225,15 @@ void CPlayerGUI::applyAction(juce::Component& control, const LayoutNode& element
     auto& properties = control.getProperties();
     const juce::String groups = textOf(element, "9", "-1");
     if (groups != "-1")
-        properties.set(propertyId(LayoutProperty::TargetGroups), groups);
+        properties.set(layoutPropertyId(LayoutProperty::TargetGroups), groups);
 
     const int action = intOf(element, "2", -1);
     if (action >= 0)
     {
-        properties.set(propertyId(LayoutProperty::Action), action);
+        properties.set(layoutPropertyId(LayoutProperty::Action), action);
         if (auto* keyboard = dynamic_cast<CPlayerKeyboard*>(&control))
             keyboard->setMidiChannel(juce::jlimit(1, 16, action));
     }
     else if (const juce::String text = textOf(element, "2"); text.isNotEmpty())
-        properties.set(propertyId(LayoutProperty::Action), text);
+        properties.set(layoutPropertyId(LayoutProperty::Action), text);
 }

@@ -1,0 +1,11 @@
+# The project's libraries compile as unity batches: most of a source's time
+# goes into the headers it shares with its neighbours, so batching halves the
+# build. Sources that need something the batch would spoil (X11 declarations,
+# JUCE's plug-in client) opt out with SKIP_UNITY_BUILD_INCLUSION.
+option(VORLA_UNITY_BUILD "Compile the project's libraries in unity batches" ON)
+
+function(vorla_unity_target target)
+  if(VORLA_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  endif()
+endfunction()

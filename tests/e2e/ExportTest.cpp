@@ -88,9 +88,9 @@ TEST_F(ExportTest, ThePluginIsNamedAsTypedTheUserIsToldWhereAndAHostPlaysIt)
 
     const auto told = waitForEditorMessage(60000);
     ASSERT_NE(told.id, 0u) << "nothing said that the export finished";
+    const auto message = textOf(told, "Glass Pad");
     screenshot("export-message", told);
-    const auto message = textOf(told);
-    EXPECT_TRUE(message.contains("Glass Pad")) << message;
+    EXPECT_TRUE(screen_text::shows(message, "Glass Pad")) << message;
     answer(told, "Return");
 
     const auto named = home.getChildFile("Glass Pad.vst3");

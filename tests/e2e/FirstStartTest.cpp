@@ -63,8 +63,8 @@ TEST_P(FirstStartTest, OnlyTheMainWindowShowsAndTheSettingsGoToTheConfigFolder)
         // The toolkit's own words, and what they mean to the user.
         const auto box = waitForEditorMessage();
         ASSERT_NE(box.id, 0u) << "nothing says that there is no sound device";
+        const auto text = textOf(box, "Preferences");
         screenshot("no-sound-device", box);
-        const auto text = textOf(box);
         EXPECT_TRUE(text.containsIgnoreCase("no channels")) << text;
         EXPECT_TRUE(text.containsIgnoreCase("Preferences")) << "the box does not say where a device is chosen: " << text;
         EXPECT_TRUE(answer(box, "Return"));

@@ -68,7 +68,8 @@ TEST_F(KillAndRestoreTest, TheNextStartOffersTheChangesAndKeepsTheRecentFiles)
     startEditor();
     const auto offer = waitForEditorMessage(60000);
     ASSERT_NE(offer.id, 0u) << "the next start did not offer the changes";
-    EXPECT_TRUE(textOf(offer).contains("Song")) << "the offer does not name the project";
+    const auto offerText = textOf(offer, "Song");
+    EXPECT_TRUE(screen_text::shows(offerText, "Song")) << "the offer does not name the project: " << offerText;
     ASSERT_TRUE(answer(offer, "Return"));
     ASSERT_NE(mainWindow("^Song - Vorla Sampler Editor$").id, 0u) << "the changes were not restored";
     pressInMain("ctrl+s");

@@ -1,5 +1,6 @@
 // Help > Documentation (F1) on a desktop whose opener finds no PDF viewer:
 // xdg-open exits 3, "no method available", and the user is told.
+#include "e2e/ScreenText.h"
 #include "e2e/UserSession.h"
 
 using ManualViewerTest = UserSession;
@@ -18,8 +19,9 @@ TEST_F(ManualViewerTest, AViewerThatFailsIsReported)
 
     const auto box = waitForEditorMessage(20000);
     ASSERT_NE(box.id, 0u) << "the failed viewer went unreported";
-    screenshot("viewer-failed", box);
     // The message names the manual, so the user can open it by hand.
-    EXPECT_TRUE(textOf(box).contains("document.pdf"));
+    const auto text = textOf(box, "document.pdf");
+    screenshot("viewer-failed", box);
+    EXPECT_TRUE(screen_text::shows(text, "document.pdf")) << text;
     EXPECT_TRUE(answer(box, "Return"));
 }

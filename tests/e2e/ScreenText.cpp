@@ -34,6 +34,12 @@ bool isAvailable()
            probe.getExitCode() == 0;
 }
 
+bool shows(const juce::String& text, const juce::String& words)
+{
+    const auto packed = [](const juce::String& t) { return t.removeCharacters(" \t\r\n").toLowerCase(); };
+    return packed(text).contains(packed(words));
+}
+
 juce::String read(const juce::Image& image)
 {
     auto words = juce::StringArray::fromTokens(runTesseract(image, {}), " \t\r\n", "");

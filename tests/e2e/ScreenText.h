@@ -14,6 +14,10 @@ bool isAvailable();
 juce::String read(const juce::Image& image);
 juce::String readLabel(const juce::Image& image);
 
+// Whether read text shows the words, compared without case or spaces: OCR
+// splits a file name at its dot ("document. pdf") and joins short words.
+bool shows(const juce::String& text, const juce::String& words);
+
 // Where a word (compared without case; "Built" finds "Built.vx2") is, in the picture's pixels; the
 // lowest when it shows more than once (a button below a title).
 std::optional<juce::Rectangle<int>> find(const juce::Image& image, const juce::String& word);

@@ -187,14 +187,15 @@ XServer::Window UserSession::waitForEditorMessage(int timeoutMs)
     return x.waitForWindow(messageTitle, timeoutMs);
 }
 
-juce::String UserSession::textOf(const XServer::Window& window)
+juce::String UserSession::textOf(const XServer::Window& window, const juce::String& awaited)
 {
-    // A box that has just been mapped may not be drawn yet.
+    // A box that has just been mapped may not be drawn yet, or only in part
+    // on a loaded machine.
     juce::String text;
     waitFor(
         [&] {
             text = screen_text::read(x.capture(window));
-            return text.isNotEmpty();
+            return awaited.isEmpty() ? text.isNotEmpty() : screen_text::shows(text, awaited);
         },
         20000, 500);
     return text;

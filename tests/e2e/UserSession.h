@@ -48,7 +48,9 @@ protected:
     // The boxes that report and ask, titled "Vorla Sampler Editor".
     std::vector<XServer::Window> editorMessages();
     XServer::Window waitForEditorMessage(int timeoutMs = 30000);
-    juce::String textOf(const XServer::Window& window);
+    // The text read off the window once it shows awaited (any text when
+    // empty), or what it shows after 20 s.
+    juce::String textOf(const XServer::Window& window, const juce::String& awaited = {});
     // Answers a box with a key (Return, Escape) and waits until it is gone.
     bool answer(const XServer::Window& box, const std::string& key);
 

@@ -173,7 +173,6 @@ private:
     // Adds the files as auto-mapping places them, after the preview; the
     // request is the "Sample Mapping" dialog's, already normalised.
     void autoMapSamples(const juce::StringArray& paths, const SampleMappingRequest& request);
-    void openAudioAndMidiDevices(DeviceFailures deviceFailures);
     void createPlayerGuiEditorWindow();
     void toggleTableMapView();
     void togglePreferences();

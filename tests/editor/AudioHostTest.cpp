@@ -17,11 +17,7 @@ protected:
     void SetUp() override
     {
         instrument = makeInstrument();
-        SampleSetup setup;
-        setup.rootKey = 69;
-        setup.loopMode = kLoopUntilEnd;
-        setup.releaseMs = 1.0f;
-        addSample(*instrument, *instrument->groups.front(), sine(44100, 440.0), setup);
+        addSineOverEveryKey(*instrument);
         host = std::make_unique<CAudioHost>(*instrument, [this] { return busy; });
         deviceBlocks(1); // the engine's block clock starts: notes pushed now land at once
     }

@@ -132,10 +132,11 @@ int main(int argc, char** argv)
     std::optional<BackgroundLoad> load;
     if (withLoad)
         load.emplace(scene.path());
+    auto& deviceCallback = main.getAudioHost().deviceCallback();
     std::thread device([&] {
         realtime = raiseToRealtime();
         result = scene.run(instrument, seconds, [&](float* const* out, int frames) {
-            main.audioDeviceIOCallbackWithContext(nullptr, 0, out, 2, frames, {});
+            deviceCallback.audioDeviceIOCallbackWithContext(nullptr, 0, out, 2, frames, {});
         });
         done = true;
     });

@@ -18,7 +18,6 @@
 #include "editor/EditorVersion.h"
 #include "editor/PathText.h"
 #include "editor/PlatformSettings.h"
-#include "editor/RecoveryCopy.h"
 #include "guieditor/CGUIEditor.h"
 
 namespace
@@ -34,49 +33,44 @@ juce::String propertyKey(int section)
 
 CMainComponent::CMainComponent(CMainWindow& window, DeviceFailures deviceFailures) : mainWindow(window)
 {
-    // 1. The task, the mapping dialog content, the device manager, the recent
-    // files and the instrument are members; the instrument reports here.
-    instrument.setDelegate(this);
-    documentEdits = std::make_unique<CDocumentEdits>(instrument, *this);
-    task.setInstrument(&instrument);
-    task.setFinishCallback([this] { taskFinished(); });
+    // 1. The document session (the instrument, its history and its task), the
+    // audio host, the mapping dialog content and the recent files are
+    // members; the session reports here.
 
     // 2. Denormal samples would slow the message thread's audio maths down.
     enableFlushToZeroOnThisThread();
 
     // 3.
     appSettings = AppSettings::openApplicationSettings();
-    const auto audioFile = AppSettings::audioSettingsFile();
-    audioSettingsFile = audioFile.getFullPathName();
-    audioFile.getParentDirectory().createDirectory();
+    audioSettingsFile = AppSettings::audioSettingsFile();
+    audioSettingsFile.getParentDirectory().createDirectory();
 
     // 4.
     recentFiles.setMaxNumberOfItems(3);
     recentFiles.restoreFromString(appSettings->getValue(AppSettings::Keys::recentFiles));
 
     // 5.
-    openAudioAndMidiDevices(deviceFailures);
+    reportDevices(deviceFailures, audioHost.open(audioSettingsFile));
 
     // 6.
-    preferencesWindow = std::make_unique<CPrefWindow>(deviceManager); // hidden until its command
+    preferencesWindow = std::make_unique<CPrefWindow>(getDeviceManager()); // hidden until its command
 
     // 7.
     createPlayerGuiEditorWindow();
 
     // 8.
     const bool showMap = appSettings->getBoolValue(AppSettings::Keys::mapView, false);
-    mapView = std::make_unique<CMapping>(instrument, *this, *documentEdits);
+    mapView = std::make_unique<CMapping>(instrument, *this, getDocumentEdits());
     addChildComponent(*mapView);
     mapView->setVisible(showMap);
 
     // The waveform strip above the keyboard, shown by its command.
-    waveformStrip = std::make_unique<CWaveformStrip>(instrument, *documentEdits, loopAudition);
+    waveformStrip = std::make_unique<CWaveformStrip>(instrument, getDocumentEdits(), getLoopAudition());
     addChildComponent(*waveformStrip);
     waveformStrip->setVisible(appSettings->getBoolValue(AppSettings::Keys::waveform, false));
 
     // 9.
-    keyboardState.addListener(this);
-    keyboard = std::make_unique<CKeyboard>(keyboardState, instrument, *this, *documentEdits);
+    keyboard = std::make_unique<CKeyboard>(getKeyboardState(), instrument, *this, getDocumentEdits());
     addAndMakeVisible(*keyboard);
     computerKeys = std::make_unique<CComputerKeys>(*keyboard);
     mainWindow.addKeyListener(computerKeys.get());
@@ -88,49 +82,38 @@ CMainComponent::CMainComponent(CMainWindow& window, DeviceFailures deviceFailure
     loadingOverlay = std::make_unique<CLoadingComponent>();
 
     // 11.
-    tableModel = std::make_unique<CTableModel>(instrument, *this, *documentEdits);
+    tableModel = std::make_unique<CTableModel>(instrument, *this, getDocumentEdits());
     sampleTable = std::make_unique<juce::TableListBox>("samples", tableModel.get());
     tableModel->setUpTable(*sampleTable);
     addChildComponent(*sampleTable);
     sampleTable->setVisible(!showMap);
 
     // 12.
-    tabbar = std::make_unique<CTabbar>(instrument, *this, *documentEdits);
+    tabbar = std::make_unique<CTabbar>(instrument, *this, getDocumentEdits());
     addAndMakeVisible(*tabbar);
 
     // 13.
-    modified = false;
-
-    // 14.
     for (int section = 0; section < 3; ++section)
         parameterPanel->setSectionOpen(section, appSettings->getBoolValue(propertyKey(section), false));
 
-    // 15.
+    // 14.
     mainWindow.restoreWindowState(appSettings->getValue(AppSettings::Keys::window, AppSettings::defaultWindowState));
 
-    // 16.
+    // 15.
     updateTitle();
-    engineNoticePoller.startTimer(50);
     manualOpener.onViewerFailed = [this](const juce::String& message) { showEditorMessage(message, this); };
 }
 
 CMainComponent::~CMainComponent()
 {
-    // A run still under way stops at its next progress report.
-    task.stopAndWait();
-    recoveryTimer.stopTimer();
-    // A clean end: nothing is left to recover, whatever the user chose to save.
-    RecoveryCopy::remove();
-
-    // The devices must stop calling in before anything they reach goes away.
-    deviceManager.removeAudioCallback(this);
-    deviceManager.removeMidiInputDeviceCallback({}, this);
-    keyboardState.removeListener(this);
+    // A run still under way stops; nothing is left to recover, whatever the
+    // user chose to save.
+    session.close();
+    audioHost.close();
     mainWindow.removeKeyListener(computerKeys.get());
-    engineNoticePoller.stopTimer();
     updateCheck.reset();
 
-    writeAudioSettings();
+    audioHost.writeSettings(audioSettingsFile);
     storeSettings();
     appSettings->saveIfNeeded();
     appSettings.reset();
@@ -145,7 +128,7 @@ CMainComponent::~CMainComponent()
     mapView.reset();
     keyboard.reset();
     parameterPanel.reset();
-    // The instrument, the device manager and the task follow as members.
+    // The audio host and the session follow as members.
 }
 
 void CMainComponent::storeSettings()
@@ -162,7 +145,7 @@ void CMainComponent::createPlayerGuiEditorWindow()
     playerGuiEditorWindow->setTitleBarButtonsRequired(juce::DocumentWindow::closeButton, false);
     playerGuiEditorWindow->setUsingNativeTitleBar(true);
     playerGuiEditorWindow->setResizable(true, true);
-    guiEditor = new CGUIEditor(instrument, *documentEdits);
+    guiEditor = new CGUIEditor(instrument, getDocumentEdits());
     playerGuiEditorWindow->setContentOwned(guiEditor, true);
     playerGuiEditorWindow->centreWithSize(playerGuiEditorWindow->getWidth(), playerGuiEditorWindow->getHeight());
     playerGuiEditorWindow->placeOnDesktopHidden();
@@ -293,10 +276,10 @@ void CMainComponent::performCommand(int commandId)
         openDocumentation();
         break;
     case ids::undo:
-        documentEdits->undo();
+        getDocumentEdits().undo();
         break;
     case ids::redo:
-        documentEdits->redo();
+        getDocumentEdits().redo();
         break;
     default:
         break;
@@ -307,10 +290,10 @@ bool CMainComponent::isCommandAvailable(int commandId) const
 {
     namespace ids = EditorCommands;
     if (commandId == ids::undo)
-        return !task.isRunning() && documentEdits->canUndo();
+        return !isTaskRunning() && session.getDocumentEdits().canUndo();
     if (commandId == ids::redo)
-        return !task.isRunning() && documentEdits->canRedo();
-    if (!task.isRunning())
+        return !isTaskRunning() && session.getDocumentEdits().canRedo();
+    if (!isTaskRunning())
         return true;
     // While a task owns the instrument nothing may start another task, change
     // the instrument or quit.
@@ -354,7 +337,7 @@ void CMainComponent::showWaveform(bool shouldShow)
     if (shouldShow == isWaveformShown())
         return;
     if (!shouldShow)
-        loopAudition.stop();
+        getLoopAudition().stop();
     waveformStrip->setVisible(shouldShow);
     waveformStrip->showSample(shouldShow ? singleSelectedSample(instrument) : nullptr);
     appSettings->setValue(AppSettings::Keys::waveform, shouldShow);
@@ -400,13 +383,32 @@ void CMainComponent::openDocumentation()
 
 void CMainComponent::updateTitle()
 {
-    mainWindow.setName(windowTitleFor(documentPath));
+    mainWindow.setName(windowTitleFor(getDocumentPath()));
 }
 
-void CMainComponent::setDocumentPath(const juce::String& path)
+//==============================================================================
+// Devices
+
+void CMainComponent::reportDevices(DeviceFailures deviceFailures, const juce::String& deviceError)
 {
-    documentPath = path;
-    updateTitle();
+    // Without a sound card the error text may be empty although no device is
+    // open, so the device itself tells whether there is sound.
+    if (deviceFailures == DeviceFailures::report && getDeviceManager().getCurrentAudioDevice() == nullptr)
+    {
+        juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, editorMessageTitle,
+                                               noSoundDeviceMessage(deviceError));
+    }
+}
+
+juce::String CMainComponent::noSoundDeviceMessage(const juce::String& deviceError)
+{
+    // The toolkit's own words are kept for whoever looks into the system;
+    // the rest says what they mean and what to do.
+    auto text = juce::String("No sound device could be opened, so the editor plays no sound.");
+    if (deviceError.isNotEmpty())
+        text << "\n\nThe sound system said: \"" << deviceError << "\"";
+    text << "\n\nEverything else works. Choose a sound device in \"Preferences...\" (File menu, Ctrl+,).";
+    return text;
 }
 
 //==============================================================================

@@ -1,21 +1,17 @@
 #pragma once
 
+#include "editor/CAudioHost.h"
 #include "editor/CAutoMapOptions.h"
 #include "editor/CComputerKeys.h"
-#include "editor/CDocumentEdits.h"
+#include "editor/CDocumentSession.h"
 #include "editor/CSampleMapping.h"
-#include "editor/CTask.h"
 #include "editor/CUIListener.h"
 #include "editor/ManualOpener.h"
-#include "engine/LoopAudition.h"
-#include "model/MInstrument.h"
-#include "model/VXNDelegate.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include <functional>
-#include <mutex>
 
 class CDialogWindow;
 class CGUIEditor;
@@ -29,15 +25,12 @@ class CTableModel;
 class CUpdateCheck;
 class CWaveformStrip;
 
-// The main window's content: owns the one document (the instrument), the
-// audio and MIDI devices, the views, the parameter panel and the settings.
+// The main window's content: the views, the parameter panel, the windows and
+// dialogs, the settings and the commands. The document lives in its session
+// and the sound in its audio host, which it owns and shows.
 class CMainComponent : public juce::Component,
-                       public juce::AudioIODeviceCallback,
-                       public juce::MidiInputCallback,
-                       public juce::MidiKeyboardStateListener,
                        public CUIListener,
-                       public CDocumentEdits::Listener,
-                       public VXNDelegate
+                       private CDocumentSession::Listener
 {
 public:
     // Tests run without a sound card and must not stop on a message box.
@@ -104,11 +97,9 @@ public:
     void saveDocumentTo(const juce::String& path);
 
     // Background tasks: one at a time; false when one is running.
-    bool startTask(TaskMode mode, const juce::String& path);
-    bool isTaskRunning() const { return task.isRunning(); }
+    bool startTask(TaskMode mode, const juce::String& path) { return session.startTask(mode, path); }
+    bool isTaskRunning() const { return session.isTaskRunning(); }
     void showOverlay();
-    void setOverlayText(const juce::String& text);
-    void taskFinished();
     bool isOverlayShowing() const;
     CLoadingComponent& getLoadingOverlay();
     CSampleMapping& getSampleMappingContent() { return sampleMapping; }
@@ -123,9 +114,9 @@ public:
     // all samples) to the stored path or folder found, or empty.
     juce::String findMissingSample(const juce::String& storedPath);
 
-    const juce::String& getDocumentPath() const { return documentPath; }
-    void setDocumentPath(const juce::String& path);
-    bool isModified() const { return modified; }
+    const juce::String& getDocumentPath() const { return session.getDocumentPath(); }
+    void setDocumentPath(const juce::String& path) { session.setDocumentPath(path); }
+    bool isModified() const { return session.isModified(); }
 
     juce::PropertiesFile& getAppSettings() { return *appSettings; }
     juce::PropertyPanel& getParameterPanel() { return *parameterPanel; }
@@ -135,14 +126,16 @@ public:
     CWaveformStrip& getWaveformStrip() { return *waveformStrip; }
     bool isWaveformShown() const;
     void showWaveform(bool shouldShow);
-    LoopAudition& getLoopAudition() { return loopAudition; }
+    LoopAudition& getLoopAudition() { return audioHost.getLoopAudition(); }
     CKeyboard& getKeyboard() { return *keyboard; }
-    juce::MidiKeyboardState& getKeyboardState() { return keyboardState; }
-    juce::AudioDeviceManager& getDeviceManager() { return deviceManager; }
+    juce::MidiKeyboardState& getKeyboardState() { return audioHost.getKeyboardState(); }
+    juce::AudioDeviceManager& getDeviceManager() { return audioHost.getDeviceManager(); }
     juce::RecentlyOpenedFilesList& getRecentFiles() { return recentFiles; }
-    MInstrument& getInstrument() { return instrument; }
+    MInstrument& getInstrument() { return session.getInstrument(); }
     // The one way views and panels change the document (undoable).
-    CDocumentEdits& getDocumentEdits() { return *documentEdits; }
+    CDocumentEdits& getDocumentEdits() { return session.getDocumentEdits(); }
+    CDocumentSession& getSession() { return session; }
+    CAudioHost& getAudioHost() { return audioHost; }
 
     // What the start-up says when no sound device opens: the device
     // manager's own text (may be empty), what it means and what to do.
@@ -163,64 +156,49 @@ public:
     void parametersChanged(bool groupLevel) override;
     void sampleRegionsChanged() override;
 
-    // CDocumentEdits::Listener: refreshes what the edit changed.
-    void documentEdited(unsigned scope) override;
-
-    // VXNDelegate
-    bool loadProgress(float fraction, const char* groupName, const char* samplePath) override;
-    bool saveProgress(float fraction, const char* groupName, const char* samplePath) override;
-    void activeGroupsChanged() override;
-    void locateSample(const char* missingPath, char result[512]) override;
-    void instrumentUpdated() override;
-
-    // Audio and MIDI
-    void audioDeviceIOCallbackWithContext(const float* const* inputs, int numInputs, float* const* outputs,
-                                          int numOutputs, int numSamples,
-                                          const juce::AudioIODeviceCallbackContext& context) override;
-    void audioDeviceAboutToStart(juce::AudioIODevice* device) override;
-    void audioDeviceStopped() override;
-    void handleIncomingMidiMessage(juce::MidiInput* source, const juce::MidiMessage& message) override;
-    void handleNoteOn(juce::MidiKeyboardState*, int channel, int note, float velocity) override;
-    void handleNoteOff(juce::MidiKeyboardState*, int channel, int note, float velocity) override;
-
 private:
+    // CDocumentSession::Listener: what the user sees follows the document.
+    void documentEdited(unsigned scope) override;
+    void documentReplaced() override;
+    void documentPathChanged() override { updateTitle(); }
+    void sessionStateChanged() override;
+    void taskStarting(const juce::String& text) override;
+    void taskNotStarted() override { hideOverlay(); }
+    void taskProgress(float fraction, const juce::String& text) override;
+    void taskEnded() override { hideOverlay(); }
+    void documentLocked(bool locked) override;
+    void taskFinished(const CTask& task, bool restoredRecovery) override;
+    void activeGroupsChanged() override;
+
     // Adds the files as auto-mapping places them, after the preview; the
     // request is the "Sample Mapping" dialog's, already normalised.
     void autoMapSamples(const juce::StringArray& paths, const SampleMappingRequest& request);
-    void openAudioAndMidiDevices(DeviceFailures deviceFailures);
     void createPlayerGuiEditorWindow();
     void toggleTableMapView();
     void togglePreferences();
     void showPlayerGuiEditor();
     void openRecentFile(int slot);
-    void resetToNewInstrument();
     void hideOverlay();
-    // While a task runs: the edits, the Player GUI Editor and device changes wait.
-    void lockDocument(bool locked);
-    void applyDeferredSampleRate();
-    void postProgress(float fraction, const juce::String& text);
     // Adds path to the recent files and writes the list at once.
     void rememberRecentFile(const juce::String& path);
     void selectTableRowOfSelection();
-    // A change the history does not record (selection, imports, restores).
-    void markModified();
-    // The document now equals its file: after New, a load or a save.
-    void markUnmodified(bool keepHistory);
-    void countChange();
-    void writeRecoveryCopy();
+    // Warns that no sound device opened (unless deviceFailures says not to).
+    void reportDevices(DeviceFailures deviceFailures, const juce::String& deviceError);
     void showAbout();
     void openDocumentation();
     void storeSettings();
-    void writeAudioSettings();
 
-    juce::String locatedPath;
+    // The document and the sound, before every view that shows them: the
+    // views go first, then the devices, then the document they play.
+    CDocumentSession session { *this };
+    MInstrument& instrument = session.getInstrument();
+    CAudioHost audioHost { instrument, [this] { return session.isTaskRunning(); } };
+
     std::unique_ptr<juce::PropertyPanel> parameterPanel;
     std::unique_ptr<CTabbar> tabbar;
     std::unique_ptr<CKeyboard> keyboard;
-    juce::MidiKeyboardState keyboardState;
     std::unique_ptr<CLoadingComponent> loadingOverlay;
     juce::Colour backgroundColour { 0xFFD3D3D3 };
-    CTask task;
     CSampleMapping sampleMapping;
     CAutoMapOptions autoMapOptions;
     std::unique_ptr<CMapping> mapView;
@@ -232,70 +210,16 @@ private:
     std::unique_ptr<juce::DialogWindow> exportReportWindow;
     CGUIEditor* guiEditor = nullptr; // owned by playerGuiEditorWindow
     CMainWindow& mainWindow;
-    juce::String audioSettingsFile;
+    juce::File audioSettingsFile;
     std::unique_ptr<juce::PropertiesFile> appSettings;
-    // Before the devices, which call into it until they are closed.
-    LoopAudition loopAudition;
-    juce::AudioDeviceManager deviceManager;
     juce::RecentlyOpenedFilesList recentFiles;
-    MInstrument instrument;
-    // After the instrument: destroyed first, with the samples it holds.
-    std::unique_ptr<CDocumentEdits> documentEdits;
-    // After the edits, which it uses until it is gone.
     std::unique_ptr<CWaveformStrip> waveformStrip;
-    bool modified = false;
-    bool changedOutsideHistory = false;
-    juce::String documentPath;
     bool quitAfterSave = false;
-    double deferredSampleRate = 0.0; // a device's rate that came while a task ran
     juce::String exportedPlayer; // the player copy of the running export, if any
     juce::File playerFolder =
         juce::File::getSpecialLocation(juce::File::currentExecutableFile).getParentDirectory();
 
-    // Carries activeGroupsChanged from any thread to the message thread.
-    struct ActiveGroupsRefresher : public juce::AsyncUpdater
-    {
-        explicit ActiveGroupsRefresher(CMainComponent& c) : owner(c) {}
-        void handleAsyncUpdate() override;
-        CMainComponent& owner;
-    };
-    ActiveGroupsRefresher activeGroupsRefresher { *this };
-
-    // Progress of the task thread, posted to the message thread without waiting.
-    struct PendingProgress : public juce::AsyncUpdater
-    {
-        explicit PendingProgress(CMainComponent& c) : owner(c) {}
-        void handleAsyncUpdate() override;
-        CMainComponent& owner;
-        std::mutex lock;
-        float value = -1.0f;
-        juce::String text;
-    };
-    PendingProgress pendingProgress { *this };
-
-    // Writes the recovery copy a little after a change.
-    struct RecoveryTimer : public juce::Timer
-    {
-        explicit RecoveryTimer(CMainComponent& c) : owner(c) {}
-        void timerCallback() override;
-        CMainComponent& owner;
-    };
-    RecoveryTimer recoveryTimer { *this };
-    juce::uint64 changeCount = 0;
-    juce::uint64 recoveryWrittenFor = 0;
-    bool restoringRecovery = false;
-    juce::String recoveredDocumentPath;
     std::function<void()> quitHandler = [] { juce::JUCEApplicationBase::quit(); };
-
-    // Takes the notices the engine raises on the audio thread (MIDI group
-    // selection, controllers that change parameters) to the message thread.
-    struct EngineNoticePoller : public juce::Timer
-    {
-        explicit EngineNoticePoller(CMainComponent& c) : owner(c) {}
-        void timerCallback() override;
-        CMainComponent& owner;
-    };
-    EngineNoticePoller engineNoticePoller { *this };
     std::unique_ptr<CUpdateCheck> updateCheck;
     // Shows the tooltips of the views (the sample table's file paths).
     juce::TooltipWindow tooltipWindow { this };

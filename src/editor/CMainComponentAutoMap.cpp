@@ -44,5 +44,5 @@ void CMainComponent::autoMapSamples(const juce::StringArray& paths, const Sample
             showEditorMessage("Unable to load sample:\n" + fromUtf8(toNativePath(rows[i].path)), this);
     appSettings->setValue(AppSettings::Keys::sampleFolder,
                           juce::File(paths[paths.size() - 1]).getParentDirectory().getFullPathName());
-    documentEdits->perform(makeAutoMapEdit(*instrument.currentGroup, rows, std::move(samples)), "Auto-map Samples");
+    getDocumentEdits().perform(makeAutoMapEdit(*instrument.currentGroup, rows, std::move(samples)), "Auto-map Samples");
 }

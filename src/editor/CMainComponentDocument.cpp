@@ -13,7 +13,6 @@
 #include "editor/CTabbar.h"
 #include "editor/EditorCommands.h"
 #include "editor/PathText.h"
-#include "editor/RecoveryCopy.h"
 #include "engine/MSoundFile.h"
 #include "engine/SamplePaths.h"
 #include "guieditor/CGUIEditor.h"
@@ -23,7 +22,7 @@
 
 bool CMainComponent::askToSave(bool quitAfter)
 {
-    if (!modified)
+    if (!isModified())
         return false;
 
     const int answer = juce::AlertWindow::showYesNoCancelBox(juce::MessageBoxIconType::QuestionIcon, editorMessageTitle,
@@ -42,19 +41,15 @@ void CMainComponent::newDocument()
 {
     if (isTaskRunning() || askToSave(false))
         return;
-    resetToNewInstrument();
-    RecoveryCopy::remove();
+    session.newDocument();
 }
 
-void CMainComponent::resetToNewInstrument()
+void CMainComponent::documentReplaced()
 {
-    documentEdits->clearHistory(); // before the groups it names go
-    instrument.newInstrument();
     tabbar->rebuildTabs();
     refreshAll();
+    updateTitle();
     guiEditor->reloadLayout();
-    markUnmodified(false);
-    setDocumentPath({});
 }
 
 void CMainComponent::openDocument(const juce::String& path)
@@ -152,7 +147,8 @@ void CMainComponent::saveDocument(bool saveAs)
 {
     if (isTaskRunning())
         return;
-    if (documentPath.isEmpty() || saveAs)
+    auto path = getDocumentPath();
+    if (path.isEmpty() || saveAs)
     {
         const juce::File folder(appSettings->getValue(AppSettings::Keys::projectFolder));
         const auto startFolder =
@@ -171,20 +167,19 @@ void CMainComponent::saveDocument(bool saveAs)
             quitAfterSave = false;
             return;
         }
-        documentPath = chosen;
+        path = chosen;
         appSettings->setValue(AppSettings::Keys::projectFolder,
                               chooser.getResult().getParentDirectory().getFullPathName());
     }
-    saveDocumentTo(documentPath);
+    saveDocumentTo(path);
 }
 
 void CMainComponent::saveDocumentTo(const juce::String& path)
 {
-    documentPath = path;
-    updateTitle();
+    setDocumentPath(path);
     guiEditor->storeLayout(); // the player's panel as the editor shows it
     // modified is cleared when the write has succeeded (taskFinished).
-    if (!startTask(TaskMode::saveProject, documentPath))
+    if (!startTask(TaskMode::saveProject, path))
         quitAfterSave = false;
 }
 
@@ -197,7 +192,7 @@ void CMainComponent::addUntitledGroup()
         return;
     auto group = std::make_unique<MGroup>();
     group->name = "Untitled Group";
-    documentEdits->perform(makeAddGroupEdit(std::move(group)), "Add Group");
+    getDocumentEdits().perform(makeAddGroupEdit(std::move(group)), "Add Group");
 }
 
 void CMainComponent::addSamples(int key, const juce::StringArray* files)
@@ -261,7 +256,7 @@ void CMainComponent::addSamples(int key, const juce::StringArray* files)
         appSettings->setValue(AppSettings::Keys::sampleFolder, juce::File(path).getParentDirectory().getFullPathName());
     }
     if (!added.empty() && instrument.currentGroup != nullptr)
-        documentEdits->perform(makeAddSamplesEdit(*instrument.currentGroup, std::move(added)),
+        getDocumentEdits().perform(makeAddSamplesEdit(*instrument.currentGroup, std::move(added)),
                                count == 1 ? "Add Sample" : "Add Samples");
 }
 
@@ -294,7 +289,7 @@ void CMainComponent::deleteSample(MSample* sample, bool confirm)
             return;
     }
     // Takes it off the selection too, stops its voices and rebuilds the cells.
-    documentEdits->perform(makeRemoveSamplesEdit(*group, { sample }), "Delete Sample");
+    getDocumentEdits().perform(makeRemoveSamplesEdit(*group, { sample }), "Delete Sample");
 }
 
 void CMainComponent::deleteGroup(MGroup* group)
@@ -308,7 +303,7 @@ void CMainComponent::deleteGroup(MGroup* group)
 
     // The last group is kept (no edit); removing a group also takes it off
     // the active list, which reports activeGroupsChanged.
-    documentEdits->perform(makeRemoveGroupEdit(instrument, *group), "Delete Group");
+    getDocumentEdits().perform(makeRemoveGroupEdit(instrument, *group), "Delete Group");
 }
 
 //==============================================================================
@@ -319,7 +314,7 @@ void CMainComponent::toggleGroupActive(MGroup* group)
     if (group == nullptr || isTaskRunning())
         return;
     const bool activate = !instrument.isActive(group);
-    documentEdits->perform(makeGroupActiveEdit(instrument, *group, activate),
+    getDocumentEdits().perform(makeGroupActiveEdit(instrument, *group, activate),
                            activate ? "Select Group" : "Deselect Group");
 }
 
@@ -327,7 +322,7 @@ void CMainComponent::namesChanged()
 {
     updateTitle();
     tabbar->rebuildTabs();
-    markModified();
+    session.markModified();
 }
 
 // Showing another group or choosing samples changes nothing a file keeps,
@@ -399,9 +394,11 @@ void CMainComponent::documentEdited(unsigned scope)
     }
     if (guiEditor != nullptr)
         guiEditor->documentEdited(scope); // rebuilds its panel unless the edit was its own
+    // The session follows with the modified state and sessionStateChanged.
+}
 
-    modified = changedOutsideHistory || !documentEdits->isAtSavedState();
-    countChange();
+void CMainComponent::sessionStateChanged()
+{
     mainWindow.getCommandManager().commandStatusChanged();
 }
 

@@ -36,7 +36,7 @@ void CMainComponent::chooseAndExportAs(TaskMode mode)
 
 void CMainComponent::exportAsFormat(TaskMode mode, const juce::File& folder, bool refer)
 {
-    task.setExportSettings(refer, documentPath);
+    session.getTask().setExportSettings(refer, getDocumentPath());
     if (startTask(mode, folder.getFullPathName()))
         appSettings->setValue(AppSettings::Keys::formatExportFolder, folder.getFullPathName());
 }

@@ -1,6 +1,6 @@
-// The main component's side of the background task: starting it behind the
-// loading overlay, the progress the task thread posts, the end of a run, and
-// the VXNDelegate operations with the missing-sample search.
+// The main component's side of the background task: the loading overlay and
+// the progress it shows, what the user is told at the end of a run, and the
+// folder choosers of the missing-sample search. The session runs the task.
 #include "editor/CMainComponent.h"
 
 #include "editor/AppSettings.h"
@@ -9,13 +9,10 @@
 #include "editor/CMainWindow.h"
 #include "editor/CTabbar.h"
 #include "editor/EditorMessages.h"
-#include "editor/PathText.h"
-#include "editor/RecoveryCopy.h"
 #include "engine/SamplePaths.h"
 #include "guieditor/CGUIEditor.h"
 #include "model/MissingSampleSearch.h"
 
-#include <cstring>
 #include <utility>
 
 namespace
@@ -30,67 +27,20 @@ juce::String folderChosenIn(const juce::String& title, const juce::String& start
 //==============================================================================
 // The background task
 
-namespace
+void CMainComponent::taskStarting(const juce::String& text)
 {
-// What the overlay says from the start of a run until the first progress.
-juce::String taskStartText(TaskMode mode, const juce::String& path)
-{
-    switch (mode)
-    {
-    case TaskMode::saveProject:
-        return "Saving\n" + path;
-    case TaskMode::loadProject:
-        return "Opening\n" + path;
-    case TaskMode::exportInstrument:
-        return "Exporting\n" + path;
-    case TaskMode::importExs:
-        return "Importing EXS24 file\n" + path;
-    case TaskMode::importText:
-        return "Importing\n" + path;
-    case TaskMode::exportSfz:
-    case TaskMode::exportDecentPreset:
-        return "Exporting into\n" + path;
-    }
-    return "Please wait...";
-}
-} // namespace
-
-bool CMainComponent::startTask(TaskMode mode, const juce::String& path)
-{
-    if (task.isRunning())
-        return false;
-    recoveryTimer.stopTimer();
-    // A load or an import replaces the groups and samples the history names.
-    if (mode == TaskMode::loadProject || mode == TaskMode::importExs || mode == TaskMode::importText)
-        documentEdits->clearHistory();
-    {
-        // Progress the last run posted must not reach this run's overlay.
-        const std::lock_guard<std::mutex> guard(pendingProgress.lock);
-        pendingProgress.text.clear();
-        pendingProgress.value = -1.0f;
-    }
     showOverlay();
-    loadingOverlay->setHintText(taskStartText(mode, path));
-    if (!task.start(mode, path))
-    {
-        hideOverlay();
-        return false;
-    }
-    lockDocument(true);
-    mainWindow.getCommandManager().commandStatusChanged();
-    return true;
+    loadingOverlay->setHintText(text);
 }
 
-void CMainComponent::lockDocument(bool locked)
+void CMainComponent::documentLocked(bool locked)
 {
-    // The task may hold the instrument's structure lock for its whole run
-    // and wait for the message thread meanwhile (locateSample): an edit here
-    // would wait for the task, and the task for it.
-    documentEdits->setLocked(locked);
+    // While a task runs: the edits (locked by the session), the Player GUI
+    // Editor and the device's sample rate wait.
     if (guiEditor != nullptr)
         guiEditor->setLocked(locked);
     if (!locked)
-        applyDeferredSampleRate();
+        audioHost.applyDeferredSampleRate();
 }
 
 void CMainComponent::showOverlay()
@@ -115,18 +65,6 @@ void CMainComponent::hideOverlay()
     juce::MouseCursor::hideWaitCursor();
 }
 
-void CMainComponent::setOverlayText(const juce::String& text)
-{
-    if (juce::MessageManager::getInstance()->isThisTheMessageThread())
-    {
-        loadingOverlay->setHintText(text);
-        return;
-    }
-    const std::lock_guard<std::mutex> lock(pendingProgress.lock);
-    pendingProgress.text = text;
-    pendingProgress.triggerAsyncUpdate();
-}
-
 bool CMainComponent::isOverlayShowing() const
 {
     return loadingOverlay->getParentComponent() == this && loadingOverlay->isVisible();
@@ -137,40 +75,20 @@ CLoadingComponent& CMainComponent::getLoadingOverlay()
     return *loadingOverlay;
 }
 
-void CMainComponent::PendingProgress::handleAsyncUpdate()
+void CMainComponent::taskProgress(float fraction, const juce::String& hint)
 {
-    float fraction = 0.0f;
-    juce::String hint;
-    {
-        const std::lock_guard<std::mutex> guard(lock);
-        fraction = value;
-        hint = std::exchange(text, {});
-    }
     if (fraction >= 0.0f)
-        owner.loadingOverlay->setProgress(fraction);
+        loadingOverlay->setProgress(fraction);
     // Nothing posted since the last update: the task's own text stays.
     if (hint.isNotEmpty())
-        owner.loadingOverlay->setHintText(hint);
+        loadingOverlay->setHintText(hint);
 }
 
-void CMainComponent::postProgress(float fraction, const juce::String& text)
+// The session has taken the outcome into the document; this says it.
+void CMainComponent::taskFinished(const CTask& task, bool restoring)
 {
-    {
-        const std::lock_guard<std::mutex> guard(pendingProgress.lock);
-        pendingProgress.value = fraction;
-        pendingProgress.text = text;
-    }
-    pendingProgress.triggerAsyncUpdate();
-}
-
-void CMainComponent::taskFinished()
-{
-    hideOverlay();
-    lockDocument(false);
-    mainWindow.getCommandManager().commandStatusChanged();
     const TaskMode mode = task.getMode();
     const bool succeeded = task.succeeded();
-    const bool restoring = std::exchange(restoringRecovery, false);
 
     if (mode == TaskMode::saveProject)
     {
@@ -183,12 +101,9 @@ void CMainComponent::taskFinished()
             showEditorMessage(reason.isEmpty() ? juce::String("Unable to save project file")
                                                : "Unable to save project file\n" + reason,
                               this);
-            markModified();
             return;
         }
-        markUnmodified(true);
         rememberRecentFile(task.getPath());
-        RecoveryCopy::remove();
         if (quit)
             quitHandler();
         return;
@@ -233,43 +148,25 @@ void CMainComponent::taskFinished()
                               this);
             return;
         }
+        // The views already show the imported groups.
         if (mode == TaskMode::importText)
             showImportReport(task.getPath(), task.getReport());
-        tabbar->rebuildTabs();
-        refreshAll();
-        markModified(); // the imported groups are unsaved changes
-        updateTitle();
-        guiEditor->reloadLayout();
         return;
     }
 
     // A load.
     if (!succeeded)
     {
-        if (restoring)
-            RecoveryCopy::setAside();
-        // A file that could not be opened left the document as it was; one
-        // that was damaged left the instrument empty, which is replaced by a
-        // new instrument so that the editor stays usable.
-        if (instrument.groups.empty())
-            resetToNewInstrument();
+        // The session has set a recovery copy that could not be read aside,
+        // and has replaced a damaged file's empty instrument by a new one.
         showEditorMessage(restoring ? "The recovery copy could not be read. It has been set aside."
                               : "Unable to load this vx2 file.",
                     this);
         return;
     }
-    documentPath = restoring ? recoveredDocumentPath : task.getPath();
-    tabbar->rebuildTabs();
-    refreshAll();
+    // The views already show the document.
     if (!restoring)
-        rememberRecentFile(documentPath);
-    updateTitle();
-    guiEditor->reloadLayout();
-    // A restored copy holds changes that were never saved.
-    if (restoring)
-        markModified();
-    else
-        markUnmodified(false);
+        rememberRecentFile(getDocumentPath());
 }
 
 void CMainComponent::showImportReport(const juce::String& importedPath, const juce::String& notes)
@@ -288,78 +185,12 @@ void CMainComponent::rememberRecentFile(const juce::String& path)
 }
 
 //==============================================================================
-// VXNDelegate
-
-bool CMainComponent::loadProgress(float fraction, const char*, const char* samplePath)
-{
-    if (task.isRunning())
-        postProgress(fraction, "Loading Sample\n" + shownSamplePath(samplePath, task.getPath()));
-    return !task.stopRequested();
-}
-
-bool CMainComponent::saveProgress(float fraction, const char*, const char* samplePath)
-{
-    // The recovery copy is written without an overlay.
-    if (task.isRunning())
-        postProgress(fraction, "Saving Sample\n" + shownSamplePath(samplePath, task.getPath()));
-    return !task.stopRequested();
-}
+// What the session reports from other threads, and what it asks
 
 void CMainComponent::activeGroupsChanged()
 {
-    // May arrive on the task thread or the audio thread, which must never wait
-    // for the message thread: the refresh is posted instead.
-    activeGroupsRefresher.triggerAsyncUpdate();
-}
-
-void CMainComponent::ActiveGroupsRefresher::handleAsyncUpdate()
-{
-    // While a task changes the groups the end of the task refreshes them.
-    if (owner.isTaskRunning())
-        return;
-    owner.tabbar->rebuildTabs();
-    owner.rebuildPanels();
-}
-
-void CMainComponent::locateSample(const char* missingPath, char result[512])
-{
-    result[0] = '\0';
-    locatedPath = juce::String::fromUTF8(missingPath != nullptr ? missingPath : "");
-
-    juce::String answer;
-    if (juce::MessageManager::getInstance()->isThisTheMessageThread())
-    {
-        answer = findMissingSample(locatedPath);
-    }
-    else
-    {
-        // The only call of the task thread that waits for the message thread;
-        // the message thread never waits for the task while a task runs.
-        struct Request
-        {
-            juce::String path, answer;
-            juce::WaitableEvent done;
-        };
-        auto request = std::make_shared<Request>();
-        request->path = locatedPath;
-        juce::MessageManager::callAsync(
-            [safeThis = juce::Component::SafePointer<CMainComponent>(this), request]
-            {
-                if (safeThis != nullptr)
-                    request->answer = safeThis->findMissingSample(request->path);
-                request->done.signal();
-            });
-        while (!request->done.wait(100))
-            if (task.stopRequested())
-                return;
-        answer = request->answer;
-    }
-
-    locatedPath = answer;
-    const auto utf8 = answer.toStdString();
-    // A longer path cannot be answered: the sample counts as missing.
-    if (utf8.size() < 512)
-        std::memcpy(result, utf8.c_str(), utf8.size() + 1);
+    tabbar->rebuildTabs();
+    rebuildPanels();
 }
 
 juce::String CMainComponent::findMissingSample(const juce::String& storedPath)
@@ -369,6 +200,7 @@ juce::String CMainComponent::findMissingSample(const juce::String& storedPath)
     {
         // Only the EXS import asks for the folder of all its samples; they
         // are most likely near the file it reads.
+        const auto& task = session.getTask();
         const auto startFolder = task.getMode() == TaskMode::importExs
                                      ? juce::File(task.getPath()).getParentDirectory().getFullPathName()
                                      : lastFolder;
@@ -391,4 +223,3 @@ juce::String CMainComponent::findMissingSample(const juce::String& storedPath)
     return fromUtf8(search.find(storedPath.toStdString()));
 }
 
-void CMainComponent::instrumentUpdated() {}

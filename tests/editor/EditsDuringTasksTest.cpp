@@ -8,6 +8,7 @@
 #include "../guieditor/GuiEditorTestSupport.h"
 #include "../guieditor/ShownGuiEditor.h"
 #include "ModalScript.h"
+#include "RateOnlyDevice.h"
 #include "editor/EditorCommands.h"
 #include "guieditor/CGUIEditor.h"
 #include "guieditor/ColourProperty.h"
@@ -99,35 +100,6 @@ private:
     std::thread thread; // last: starts once the rest exists
 };
 
-// An audio device that only states its sample rate.
-class RateOnlyDevice : public juce::AudioIODevice
-{
-public:
-    explicit RateOnlyDevice(double r) : juce::AudioIODevice("Rate only", "test"), rate(r) {}
-    juce::StringArray getOutputChannelNames() override { return { "L", "R" }; }
-    juce::StringArray getInputChannelNames() override { return {}; }
-    juce::Array<double> getAvailableSampleRates() override { return { rate }; }
-    juce::Array<int> getAvailableBufferSizes() override { return { 256 }; }
-    int getDefaultBufferSize() override { return 256; }
-    juce::String open(const juce::BigInteger&, const juce::BigInteger&, double, int) override { return {}; }
-    void close() override {}
-    bool isOpen() override { return true; }
-    void start(juce::AudioIODeviceCallback*) override {}
-    void stop() override {}
-    bool isPlaying() override { return false; }
-    juce::String getLastError() override { return {}; }
-    int getCurrentBufferSizeSamples() override { return 256; }
-    double getCurrentSampleRate() override { return rate; }
-    int getCurrentBitDepth() override { return 32; }
-    juce::BigInteger getActiveOutputChannels() const override { return 3; }
-    juce::BigInteger getActiveInputChannels() const override { return {}; }
-    int getOutputLatencyInSamples() override { return 0; }
-    int getInputLatencyInSamples() override { return 0; }
-
-private:
-    double rate;
-};
-
 // What the document shows of the changes the acts would make.
 struct DocumentState
 {
@@ -191,7 +163,7 @@ protected:
             }
             break;
         case Act::deviceChange:
-            mainComponent().audioDeviceAboutToStart(&newDevice);
+            mainComponent().getAudioHost().deviceCallback().audioDeviceAboutToStart(&newDevice);
             rateDuringTask = instrument().sampleRate();
             break;
         }

@@ -28,13 +28,17 @@ protected:
         float* outputs[2] = { left.data(), right.data() };
         for (int b = 0; b < blocks; ++b)
         {
-            mainComponent().audioDeviceIOCallbackWithContext(nullptr, 0, outputs, 2, frames, {});
+            mainComponent().getAudioHost().deviceCallback().audioDeviceIOCallbackWithContext(nullptr, 0, outputs, 2,
+                                                                                             frames, {});
             all.insert(all.end(), left.begin(), left.end());
         }
         return all;
     }
 
-    void midi(const juce::MidiMessage& message) { mainComponent().handleIncomingMidiMessage(nullptr, message); }
+    void midi(const juce::MidiMessage& message)
+    {
+        mainComponent().getAudioHost().midiCallback().handleIncomingMidiMessage(nullptr, message);
+    }
 
     juce::MidiKeyboardState& keyboardState() { return mainComponent().getKeyboardState(); }
 };

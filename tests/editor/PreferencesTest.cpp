@@ -148,9 +148,10 @@ TEST_F(PreferencesTest, WithoutASoundDeviceTheEditorSaysSoAndWorksSilently)
     open_alerts::closeAll();
 
     // Notes still reach the keyboard; no device asks for blocks.
-    mainComponent().handleIncomingMidiMessage(nullptr, juce::MidiMessage::noteOn(1, 60, 0.8f));
+    mainComponent().getAudioHost().midiCallback().handleIncomingMidiMessage(nullptr,
+                                                                            juce::MidiMessage::noteOn(1, 60, 0.8f));
     EXPECT_TRUE(mainComponent().getKeyboardState().isNoteOn(1, 60));
-    mainComponent().handleIncomingMidiMessage(nullptr, juce::MidiMessage::noteOff(1, 60));
+    mainComponent().getAudioHost().midiCallback().handleIncomingMidiMessage(nullptr, juce::MidiMessage::noteOff(1, 60));
     EXPECT_EQ(open_alerts::waitFor(200), nullptr); // reported once only
 }
 

@@ -117,9 +117,10 @@ TEST_F(SoundServerTest, NotesFromKeyboardComputerKeyAndMidiAreRecordedAtTheirPit
     x.key(XK_z, false);
     hold(500);
 
-    mainComponent().handleIncomingMidiMessage(nullptr, juce::MidiMessage::noteOn(1, 81, static_cast<juce::uint8>(100)));
+    mainComponent().getAudioHost().midiCallback().handleIncomingMidiMessage(
+        nullptr, juce::MidiMessage::noteOn(1, 81, static_cast<juce::uint8>(100)));
     hold(600);
-    mainComponent().handleIncomingMidiMessage(nullptr, juce::MidiMessage::noteOff(1, 81));
+    mainComponent().getAudioHost().midiCallback().handleIncomingMidiMessage(nullptr, juce::MidiMessage::noteOff(1, 81));
     hold(500);
 
     const auto sound = recording.stop();

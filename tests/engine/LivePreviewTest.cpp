@@ -7,18 +7,13 @@ using namespace engine_test;
 
 namespace
 {
-// A sine at 440 Hz mapped over every key with root 69, so key k sounds at
-// 440 * 2^((k - 69) / 12) Hz.
+// A sine at 440 Hz over every key (addSineOverEveryKey).
 struct LivePreviewFixture : public ::testing::Test
 {
     void SetUp() override
     {
         instrument = makeInstrument();
-        SampleSetup setup;
-        setup.rootKey = 69;
-        setup.loopMode = kLoopUntilEnd;
-        setup.releaseMs = 1.0f;
-        addSample(*instrument, *instrument->groups.front(), sine(44100, 440.0), setup);
+        addSineOverEveryKey(*instrument);
         deviceBlock(64); // the engine's block clock starts: notes pushed now land at frame 0
     }
 

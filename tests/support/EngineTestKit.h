@@ -126,6 +126,17 @@ inline std::vector<float> sine(size_t frames, double hz, double rate = 44100.0, 
     return v;
 }
 
+// A second of a 440 Hz sine over every key with root 69, looping until its
+// end and released in 1 ms, so key k sounds at 440 * 2^((k - 69) / 12) Hz.
+inline MSample* addSineOverEveryKey(MInstrument& instrument)
+{
+    SampleSetup setup;
+    setup.rootKey = 69;
+    setup.loopMode = kLoopUntilEnd;
+    setup.releaseMs = 1.0f;
+    return addSample(instrument, *instrument.groups.front(), sine(44100, 440.0), setup);
+}
+
 // Renders frames in blocks of blockSize into channelCount buffers.
 inline Rendered render(MInstrument& instrument, int frames, int channelCount = 2, int blockSize = 512)
 {

@@ -5,11 +5,6 @@
 
 namespace
 {
-juce::Identifier propertyId(LayoutProperty property)
-{
-    return juce::Identifier(layoutPropertyName(property));
-}
-
 constexpr int kJustifications[] = { 1, 2, 36 };
 constexpr int kFirstSystemFont = 4; // after the three placeholders and a separator
 } // namespace
@@ -62,7 +57,7 @@ void CTitleProperty::setText(const juce::String& text)
         button->setButtonText(text);
     else if (auto* label = dynamic_cast<juce::Label*>(&control))
         label->setText(text, juce::dontSendNotification);
-    control.getProperties().set(propertyId(LayoutProperty::Title), text);
+    listener.setControlProperty(control, LayoutProperty::Title, text);
     listener.lookChanged("Change Title");
 }
 
@@ -87,7 +82,7 @@ void CFontProperty::setIndex(int index)
     const juce::String name = choices[index];
     if (name != label.getFont().getTypefaceName())
         label.setFont(juce::Font(name, 20.0f, juce::Font::plain));
-    label.getProperties().set(propertyId(LayoutProperty::Font), name);
+    listener.setControlProperty(label, LayoutProperty::Font, name);
     listener.lookChanged("Change Font");
 }
 
@@ -105,7 +100,7 @@ double CFontSizeProperty::getValue() const
 void CFontSizeProperty::setValue(double value)
 {
     label.setFont(label.getFont().withHeight(static_cast<float>(value)));
-    label.getProperties().set(propertyId(LayoutProperty::FontSize), value);
+    listener.setControlProperty(label, LayoutProperty::FontSize, value);
     listener.lookChanged("Change Font Size");
 }
 
@@ -131,6 +126,6 @@ void CJustificationProperty::setIndex(int index)
 {
     const int flags = kJustifications[juce::jlimit(0, 2, index)];
     label.setJustificationType(juce::Justification(flags));
-    label.getProperties().set(propertyId(LayoutProperty::Alignment), flags);
+    listener.setControlProperty(label, LayoutProperty::Alignment, flags);
     listener.lookChanged("Change Alignment");
 }

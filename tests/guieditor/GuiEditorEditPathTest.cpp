@@ -101,7 +101,9 @@ TEST_P(GuiEditorEditPathTest, IsOneRecordedStepThatUndoTakesBack)
     editor->reloadLayout();
     EXPECT_EQ(panel().layoutText(), shownAfterUndo);
     if (GetParam().prepare == nullptr)
+    {
         EXPECT_EQ(shownAfterUndo, shownBefore) << "the panel as it was loaded";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(GuiEditor, GuiEditorEditPathTest, ::testing::ValuesIn(kWriters),

@@ -48,27 +48,25 @@ void CActionProperty::refresh()
 void CActionProperty::comboBoxChanged(juce::ComboBox*)
 {
     const int id = box.getSelectedId();
-    auto& properties = control.getProperties();
     if (id == 0)
     {
         const auto text = box.getText();
         if (text.isEmpty())
             return;
-        properties.set(actionKey, text);
+        listener.setControlProperty(control, LayoutProperty::Action, text);
     }
     else
     {
         if (id >= firstGroupAction)
             chooseTargetGroups();
-        properties.set(actionKey, id);
+        listener.setControlProperty(control, LayoutProperty::Action, id);
     }
     listener.lookChanged("Change Action");
 }
 
 void CActionProperty::chooseTargetGroups()
 {
-    auto& properties = control.getProperties();
-    const juce::String current = properties[groupsKey].toString();
+    const juce::String current = control.getProperties()[groupsKey].toString();
     const juce::uint64 bits = current.isEmpty() ? 0 : static_cast<juce::uint64>(current.getLargeIntValue());
 
     juce::PopupMenu menu;
@@ -89,13 +87,14 @@ void CActionProperty::chooseTargetGroups()
 
     const int result = menu.showMenu(juce::PopupMenu::Options().withTargetComponent(&box));
     if (result == userSelectedGroupItem)
-        properties.set(groupsKey, juce::String());
+        listener.setControlProperty(control, LayoutProperty::TargetGroups, juce::String());
     else if (result == confirmItem)
     {
         juce::uint64 chosen = 0;
         for (int i = 0; i < toggles.size(); ++i)
             if (toggles[i]->getToggleState())
                 chosen |= juce::uint64 { 1 } << i;
-        properties.set(groupsKey, juce::String(static_cast<juce::int64>(chosen)));
+        listener.setControlProperty(control, LayoutProperty::TargetGroups,
+                                    juce::String(static_cast<juce::int64>(chosen)));
     }
 }

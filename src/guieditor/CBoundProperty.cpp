@@ -32,7 +32,7 @@ void CBoundProperty::setText(const juce::String& text)
     if (sizeMode)
         component.setSize(std::max(0, piece(0)), std::max(0, piece(1)));
     else
-        component.setBounds(piece(0), piece(1), std::max(0, piece(2)), std::max(0, piece(3)));
+        listener.setControlBounds(component, { piece(0), piece(1), std::max(0, piece(2)), std::max(0, piece(3)) });
     listener.playerBoundsChanged();
     // The panel's size is not kept: a written layout takes the background's.
     if (!sizeMode)

@@ -32,7 +32,7 @@ void COptionProperty::setState(bool newState)
     else if (auto* meter = dynamic_cast<RLevelMeter*>(&control))
         meter->setAlphaMode(newState);
     control.repaint();
-    control.getProperties().set(layoutPropertyId(LayoutProperty::Toggle), newState);
+    listener.setControlProperty(control, LayoutProperty::Toggle, newState);
     refresh();
     listener.lookChanged("Change Option");
 }
@@ -52,7 +52,7 @@ double CButtonNoteProperty::getValue() const
 
 void CButtonNoteProperty::setValue(double value)
 {
-    button.getProperties().set(layoutPropertyId(LayoutProperty::Note), juce::roundToInt(value));
+    listener.setControlProperty(button, LayoutProperty::Note, juce::roundToInt(value));
     listener.lookChanged("Change Note");
 }
 
@@ -84,7 +84,7 @@ void CUIRangeProperty::sliderValueChanged(juce::Slider*)
     const int low = juce::roundToInt(slider.getMinValue());
     const int high = juce::roundToInt(slider.getMaxValue());
     keyboard.setAvailableRange(low, high);
-    keyboard.getProperties().set(layoutPropertyId(LayoutProperty::Range), juce::String(low) + "," + juce::String(high));
+    listener.setControlProperty(keyboard, LayoutProperty::Range, juce::String(low) + "," + juce::String(high));
     listener.lookChanged("Change Key Range");
 }
 

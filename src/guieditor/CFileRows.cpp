@@ -102,11 +102,13 @@ bool CImageProperty::chooseImage(const juce::File& file)
         image.getProperties()->set("path", id);
         if (isPng(bytes))
             image.getProperties()->set(CPlayerGUI::pngBytesProperty, juce::var(bytes));
-        panel.images.add(image);
+        panel.addImage(image);
     }
 
-    control.getProperties().set(juce::Identifier(layoutPropertyName(LayoutProperty::Image)), id);
+    panel.setControlProperty(control, LayoutProperty::Image, id);
     giveImage(control, image);
+    // The size the control takes from its image is the layout's too.
+    panel.setControlBounds(control, control.getBounds());
     panel.purgeImages();
     refresh();
     listener.refreshProperties();
@@ -204,6 +206,6 @@ bool CXMLProperty::importFrom(const juce::File& file)
 
 bool CXMLProperty::exportTo(const juce::File& file)
 {
-    listener.storeLayout();
-    return file.replaceWithData(instrument.layoutText.data(), instrument.layoutText.size());
+    const std::string text = listener.layoutTextToWrite();
+    return file.replaceWithData(text.data(), text.size());
 }

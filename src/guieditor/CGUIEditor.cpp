@@ -91,24 +91,37 @@ void CGUIEditor::reloadLayout()
 
 void CGUIEditor::storeLayout()
 {
-    auto edit = panel.layoutStoreEdit();
-    if (edit == nullptr)
+    // The layout as loaded and the same theme: nothing to store, so that an
+    // unchanged document stays unmodified (its text may be written in
+    // another form than the panel's, which reads back the same).
+    if (instrument.params.themeColour == panel.findColour(CPlayerGUI::themeColourId).getARGB()
+        && panel.showsLoadedLayout())
         return;
-    // The same layout and theme, only written in the panel's form (the
-    // built-in layout, or one another program wrote): stored with the save,
-    // held still for it, but no step of its own that an undo would take back
-    // without changing anything the user sees.
-    if (instrument.params.themeColour == panel.findColour(CPlayerGUI::themeColourId).getARGB() &&
-        panel.showsLoadedLayout())
-    {
-        const MInstrument::StructureEdit still(instrument);
-        edit->apply(instrument);
-        return;
-    }
     // Anything else is a change like every other: a recorded step. The panel
     // already shows it.
     const juce::ScopedValueSetter<bool> ownEdit(recording, true);
-    edits.perform(std::move(edit), "Store Layout");
+    edits.perform(panel.layoutStoreEdit(), "Store Layout");
+}
+
+std::string CGUIEditor::layoutTextToWrite()
+{
+    storeLayout();
+    return panel.keepsRefusedLayout() ? instrument.layoutText : panel.layoutText();
+}
+
+void CGUIEditor::setControlBounds(juce::Component& control, juce::Rectangle<int> bounds)
+{
+    panel.setControlBounds(control, bounds);
+}
+
+void CGUIEditor::setControlProperty(juce::Component& control, LayoutProperty property, const juce::var& value)
+{
+    panel.setControlProperty(control, property, value);
+}
+
+void CGUIEditor::setControlColour(juce::Component& component, int colourId, juce::Colour colour)
+{
+    panel.setControlColour(component, colourId, colour);
 }
 
 void CGUIEditor::layOut()

@@ -44,6 +44,10 @@ public:
     void controlSelectionChanged() override;
     void reloadLayout() override;
     void storeLayout() override;
+    std::string layoutTextToWrite() override;
+    void setControlBounds(juce::Component& control, juce::Rectangle<int> bounds) override;
+    void setControlProperty(juce::Component& control, LayoutProperty property, const juce::var& value) override;
+    void setControlColour(juce::Component& component, int colourId, juce::Colour colour) override;
     void lookChanged(const juce::String& editName) override;
     void beginLookGesture(const juce::String& editName) override;
     void endLookGesture() override;

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include "player/layout/LayoutValues.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
 #include <string>
@@ -21,9 +23,18 @@ public:
     virtual void controlSelectionChanged() = 0;
     // Rebuilds the panel from the instrument's layout text.
     virtual void reloadLayout() = 0;
-    // Writes the panel into the instrument's layout text.
+    // Records the panel as the instrument's layout text, when it changed.
     virtual void storeLayout() = 0;
+    // The layout text a file of the layout gets: the panel's, or the stored
+    // text while the reader refuses it.
+    virtual std::string layoutTextToWrite() = 0;
 
+    // A control's bounds, property or colour goes into the panel's layout
+    // tree, and the control shows it. Other components (the panel itself)
+    // only take the bounds or the colour.
+    virtual void setControlBounds(juce::Component& control, juce::Rectangle<int> bounds) = 0;
+    virtual void setControlProperty(juce::Component& control, LayoutProperty property, const juce::var& value) = 0;
+    virtual void setControlColour(juce::Component& component, int colourId, juce::Colour colour) = 0;
     // The panel was changed: record it in the instrument as one undoable step
     // (inside a gesture, as part of the gesture's step).
     virtual void lookChanged(const juce::String& editName) = 0;

@@ -124,16 +124,16 @@ void CGUIEditorMask::showActionMenu(juce::Component& control)
     switch (choice)
     {
     case bringToFront:
-        bringPanelControlToFront(panel, control);
+        panel.bringControlToFront(control);
         listener.lookChanged("Bring to the Front");
         break;
     case sendToBack:
-        sendPanelControlToBack(panel, control);
+        panel.sendControlToBack(control);
         listener.lookChanged("Send to the Back");
         break;
     case deleteControl:
         select(nullptr);
-        deletePanelControl(panel, control);
+        panel.removeControl(control);
         listener.lookChanged("Delete Control");
         break;
     default:
@@ -168,19 +168,20 @@ void CGUIEditorMask::mouseDrag(const juce::MouseEvent& e)
     switch (dragMode)
     {
     case leftEdge:
-        control->setBounds(mx, s.getY(), std::abs(s.getRight() - mx), s.getHeight());
+        panel.setControlBounds(*control, { mx, s.getY(), std::abs(s.getRight() - mx), s.getHeight() });
         break;
     case rightEdge:
-        control->setSize(std::abs(mx - current.getX()), current.getHeight());
+        panel.setControlBounds(*control, current.withSize(std::abs(mx - current.getX()), current.getHeight()));
         break;
     case topEdge:
-        control->setBounds(s.getX(), my, s.getWidth(), std::abs(s.getBottom() - my));
+        panel.setControlBounds(*control, { s.getX(), my, s.getWidth(), std::abs(s.getBottom() - my) });
         break;
     case bottomEdge:
-        control->setSize(current.getWidth(), std::abs(my - current.getY()));
+        panel.setControlBounds(*control, current.withSize(current.getWidth(), std::abs(my - current.getY())));
         break;
     case move:
-        control->setTopLeftPosition(s.getX() + mx - pressPosition.x, s.getY() + my - pressPosition.y);
+        panel.setControlBounds(*control, current.withPosition(s.getX() + mx - pressPosition.x,
+                                                              s.getY() + my - pressPosition.y));
         break;
     default:
         break;
@@ -228,13 +229,13 @@ bool CGUIEditorMask::keyPressed(const juce::KeyPress& key)
                                                                    : juce::Point<int>();
     if (!step.isOrigin())
     {
-        control->setTopLeftPosition(control->getPosition() + step);
+        panel.setControlBounds(*control, control->getBounds() + step);
         listener.lookChanged("Nudge Control");
     }
     else if (code == juce::KeyPress::deleteKey)
     {
         select(nullptr);
-        deletePanelControl(panel, *control);
+        panel.removeControl(*control);
         listener.lookChanged("Delete Control");
     }
     changed();

@@ -1,7 +1,6 @@
 #include "guieditor/CLabelProperties.h"
 
 #include "guieditor/CGUIEditorListener.h"
-#include "player/LayoutPropertyId.h"
 #include "player/layout/LayoutValues.h"
 
 namespace
@@ -58,7 +57,7 @@ void CTitleProperty::setText(const juce::String& text)
         button->setButtonText(text);
     else if (auto* label = dynamic_cast<juce::Label*>(&control))
         label->setText(text, juce::dontSendNotification);
-    control.getProperties().set(layoutPropertyId(LayoutProperty::Title), text);
+    listener.setControlProperty(control, LayoutProperty::Title, text);
     listener.lookChanged("Change Title");
 }
 
@@ -83,7 +82,7 @@ void CFontProperty::setIndex(int index)
     const juce::String name = choices[index];
     if (name != label.getFont().getTypefaceName())
         label.setFont(juce::Font(name, 20.0f, juce::Font::plain));
-    label.getProperties().set(layoutPropertyId(LayoutProperty::Font), name);
+    listener.setControlProperty(label, LayoutProperty::Font, name);
     listener.lookChanged("Change Font");
 }
 
@@ -101,7 +100,7 @@ double CFontSizeProperty::getValue() const
 void CFontSizeProperty::setValue(double value)
 {
     label.setFont(label.getFont().withHeight(static_cast<float>(value)));
-    label.getProperties().set(layoutPropertyId(LayoutProperty::FontSize), value);
+    listener.setControlProperty(label, LayoutProperty::FontSize, value);
     listener.lookChanged("Change Font Size");
 }
 
@@ -127,6 +126,6 @@ void CJustificationProperty::setIndex(int index)
 {
     const int flags = kJustifications[juce::jlimit(0, 2, index)];
     label.setJustificationType(juce::Justification(flags));
-    label.getProperties().set(layoutPropertyId(LayoutProperty::Alignment), flags);
+    listener.setControlProperty(label, LayoutProperty::Alignment, flags);
     listener.lookChanged("Change Alignment");
 }

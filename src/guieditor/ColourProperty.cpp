@@ -23,9 +23,7 @@ juce::Colour ColourProperty::getColour() const
 
 void ColourProperty::setColour(juce::Colour colour)
 {
-    component.setColour(colourId, colour);
-    component.getProperties().set(juce::Identifier(layoutColourAttributeName(colourId)),
-                                  juce::String(writeLayoutHex(colour.getARGB())));
+    listener.setControlColour(component, colourId, colour);
     component.repaint();
     listener.lookChanged("Change Colour");
 }

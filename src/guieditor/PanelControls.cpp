@@ -18,35 +18,29 @@ namespace
 {
 const juce::Identifier imageKey(layoutPropertyName(LayoutProperty::Image));
 
-template <typename Control>
-Control* inList(juce::OwnedArray<Control>& list, juce::Component& control)
-{
-    for (auto* item : list)
-        if (static_cast<juce::Component*>(item) == &control)
-            return item;
-    return nullptr;
-}
 
-template <typename Control>
-bool removeFromList(juce::OwnedArray<Control>& list, juce::Component& control)
+// The layout element a menu id's control is written as.
+std::string_view elementType(int id)
 {
-    if (auto* item = inList(list, control))
+    switch (id)
     {
-        list.removeObject(item);
-        return true;
+    case PanelControlId::knob:
+    case PanelControlId::customKnob:
+        return "knob";
+    case PanelControlId::label:
+        return "label";
+    case PanelControlId::imageButton:
+    case PanelControlId::button:
+        return "button";
+    case PanelControlId::keyboard:
+        return "keyboard";
+    case PanelControlId::comboBox:
+        return "combo";
+    case PanelControlId::fader:
+        return "fader";
+    default:
+        return "meter";
     }
-    return false;
-}
-
-template <typename Control>
-bool anotherNames(const juce::OwnedArray<Control>& list, const juce::Component& control, int image)
-{
-    for (const auto* item : list)
-        if (static_cast<const juce::Component*>(item) != &control)
-            if (const auto* value = item->getProperties().getVarPointer(imageKey);
-                value != nullptr && static_cast<int>(*value) == image)
-                return true;
-    return false;
 }
 
 juce::Component* createControl(CPlayerGUI& panel, int id, juce::Component* popupParent)
@@ -101,48 +95,10 @@ juce::Component* addPanelControl(CPlayerGUI& panel, int id, juce::Point<int> pos
     if (control == nullptr)
         return nullptr;
     // The meter keeps its image's size; every other control starts at 40 x 40.
-    if (id == PanelControlId::levelMeter)
-        control->setTopLeftPosition(position);
-    else
-        control->setBounds(position.x, position.y, 40, 40);
-    panel.addAndMakeVisible(control);
-    panel.controls.add(control);
+    const auto bounds = id == PanelControlId::levelMeter ? control->getBounds().withPosition(position)
+                                                         : juce::Rectangle<int>(position.x, position.y, 40, 40);
+    panel.appendControl(*control, elementType(id), bounds);
     return control;
-}
-
-void deletePanelControl(CPlayerGUI& panel, juce::Component& control)
-{
-    panel.removeChildComponent(&control);
-    if (const auto* held = control.getProperties().getVarPointer(imageKey))
-    {
-        const int image = static_cast<int>(*held);
-        const bool shared = anotherNames(panel.knobs, control, image) || anotherNames(panel.buttons, control, image)
-                         || anotherNames(panel.faders, control, image) || anotherNames(panel.meters, control, image);
-        if (!shared)
-            for (int i = panel.images.size(); --i >= 0;)
-                if (static_cast<int>(panel.images.getReference(i).getProperties()->getWithDefault("path", juce::var()))
-                    == image)
-                    panel.images.remove(i);
-    }
-    panel.controls.removeFirstMatchingValue(&control);
-    removeFromList(panel.keyboards, control) || removeFromList(panel.labels, control)
-        || removeFromList(panel.knobs, control) || removeFromList(panel.combos, control)
-        || removeFromList(panel.buttons, control) || removeFromList(panel.faders, control)
-        || removeFromList(panel.meters, control);
-}
-
-void bringPanelControlToFront(CPlayerGUI& panel, juce::Component& control)
-{
-    control.toFront(true);
-    panel.controls.removeFirstMatchingValue(&control);
-    panel.controls.add(&control);
-}
-
-void sendPanelControlToBack(CPlayerGUI& panel, juce::Component& control)
-{
-    control.toBack();
-    panel.controls.removeFirstMatchingValue(&control);
-    panel.controls.insert(0, &control);
 }
 
 juce::String panelControlTypeName(const juce::Component* control)

@@ -30,16 +30,10 @@ struct PanelControlItem
 extern const PanelControlItem kPanelControlItems[9];
 
 // Adds a new control of the menu id with its top-left corner at position as
-// the panel's front-most control; popupParent shows a knob's value pop-up.
-// Null for an unknown id.
+// the panel's front-most control (in its layout tree and on screen);
+// popupParent shows a knob's value pop-up. Null for an unknown id.
 juce::Component* addPanelControl(CPlayerGUI& panel, int id, juce::Point<int> position,
                                  juce::Component* popupParent);
-
-// Deletes the control; the images that no other control names go with it.
-void deletePanelControl(CPlayerGUI& panel, juce::Component& control);
-
-void bringPanelControlToFront(CPlayerGUI& panel, juce::Component& control);
-void sendPanelControlToBack(CPlayerGUI& panel, juce::Component& control);
 
 // "Custom Knob", "Knob", "Fader", "Button", "Image Button", "Label",
 // "Keyboard", "Combo Box", "Level Meter", "Unknown"; "None" for null.

@@ -1,6 +1,7 @@
 #include "player/CPlayerGUI.h"
 
 #include "model/MInstrument.h"
+#include "player/ControlLayoutText.h"
 #include "player/PlayerImages.h"
 #include "player/layout/LayoutImageUse.h"
 #include "player/layout/LayoutTextReader.h"
@@ -12,11 +13,6 @@
 namespace
 {
 const juce::Identifier imageProperty(layoutPropertyName(LayoutProperty::Image));
-
-int imageId(const juce::Image& image)
-{
-    return static_cast<int>(image.getProperties()->getWithDefault("path", juce::var()));
-}
 
 void showLayoutMessage(CPlayerGUI::LayoutMessages messages, const juce::String& title, const juce::String& message)
 {
@@ -63,24 +59,26 @@ void CPlayerGUI::loadBackground(ImagePixelBudget& budget)
 
 void CPlayerGUI::loadLayout(LayoutMessages messages)
 {
+    buildControls(messages);
+    layout = LayoutDocument(treeOfControls());
+    loadedText = refusedLayout || instrument == nullptr ? std::string() : layout.text();
+    repaint();
+}
+
+void CPlayerGUI::buildControls(LayoutMessages messages)
+{
     clearLayout();
     refusedLayout = false;
-    loadedText.clear();
     ImagePixelBudget budget;
     loadBackground(budget);
 
     if (instrument == nullptr)
-    {
-        // Nothing to show but the built-in background.
-        repaint();
-        return;
-    }
+        return; // nothing to show but the built-in background
     const auto parsed = parseLayoutText(instrument->layoutText);
     if (!parsed.root)
     {
         refusedLayout = true;
         showLayoutMessage(messages, "Layout XML Format Error", juce::String::fromUTF8(parsed.error.c_str()));
-        repaint();
         return;
     }
     const LayoutNode& root = *parsed.root;
@@ -88,7 +86,6 @@ void CPlayerGUI::loadLayout(LayoutMessages messages)
     {
         refusedLayout = true;
         showLayoutMessage(messages, "Vorla Sampler Player", "No Player Node found");
-        repaint();
         return;
     }
 
@@ -120,8 +117,6 @@ void CPlayerGUI::loadLayout(LayoutMessages messages)
 
     applyThemeColour();
     purgeImages();
-    loadedText = layoutText();
-    repaint();
 }
 
 void CPlayerGUI::readImages(const LayoutNode& imagesElement, const std::set<int>& usedImages,
@@ -171,7 +166,7 @@ void CPlayerGUI::applyThemeColour()
 juce::Image CPlayerGUI::findImage(int id) const
 {
     for (const auto& image : images)
-        if (imageId(image) == id)
+        if (layoutImageId(image) == id)
             return image;
     return {};
 }
@@ -190,8 +185,9 @@ bool CPlayerGUI::imageIsNamed(int id) const
 void CPlayerGUI::purgeImages()
 {
     for (int i = images.size(); --i >= 0;)
-        if (!imageIsNamed(imageId(images.getReference(i))))
+        if (!imageIsNamed(layoutImageId(images.getReference(i))))
             images.remove(i);
+    layout.dropUnnamedImages();
 }
 
 void CPlayerGUI::paint(juce::Graphics& g)

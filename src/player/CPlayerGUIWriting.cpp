@@ -1,10 +1,12 @@
-// Writing the panel back as a layout text.
+// The layout tree of the panel as it was built: read once after a load, so
+// that the tree the editor changes starts in the panel's own form.
 #include "player/CPlayerGUI.h"
 
+#include "player/LayoutPropertyId.h"
 #include "model/DocumentEdit.h"
 #include "model/MInstrument.h"
+#include "player/ControlLayoutText.h"
 #include "player/layout/LayoutNode.h"
-#include "player/layout/LayoutTextWriter.h"
 #include "player/layout/LayoutValues.h"
 
 namespace
@@ -17,52 +19,9 @@ bool isIn(const juce::OwnedArray<Control>& list, const juce::Component* control)
             return true;
     return false;
 }
-
-std::string utf8(const juce::var& value)
-{
-    return value.toString().toStdString();
-}
-
-// The properties a writer emits, in its order, before the colours.
-constexpr LayoutProperty kWrittenProperties[] = {
-    LayoutProperty::Title,  LayoutProperty::Toggle, LayoutProperty::Action, LayoutProperty::TargetGroups,
-    LayoutProperty::Image,  LayoutProperty::Range,  LayoutProperty::Note,   LayoutProperty::Font,
-    LayoutProperty::FontSize, LayoutProperty::Alignment,
-};
-
-std::string propertyValue(LayoutProperty property, const juce::var& value)
-{
-    switch (property)
-    {
-    case LayoutProperty::Toggle:
-        return static_cast<bool>(value) ? "1" : "0";
-    case LayoutProperty::Action:
-    case LayoutProperty::Alignment:
-        return std::to_string(value.isString() ? readLayoutInt(utf8(value)) : static_cast<int>(value));
-    case LayoutProperty::FontSize:
-        return writeLayoutNumber(static_cast<double>(value));
-    default:
-        return utf8(value);
-    }
-}
-
-std::string encodePng(const juce::Image& image)
-{
-    juce::MemoryBlock png;
-    if (const auto* original = image.getProperties()->getVarPointer(CPlayerGUI::pngBytesProperty);
-        original != nullptr && original->isBinaryData())
-        png = *original->getBinaryData();
-    else
-    {
-        juce::MemoryOutputStream stream(png, false);
-        juce::PNGImageFormat().writeImageToStream(image, stream);
-    }
-    const auto* bytes = static_cast<const uint8_t*>(png.getData());
-    return encodeLayoutBase64(std::vector<uint8_t>(bytes, bytes + png.getSize()));
-}
 } // namespace
 
-std::string CPlayerGUI::layoutText() const
+LayoutNode CPlayerGUI::treeOfControls() const
 {
     LayoutNode root = LayoutNode::element("player");
     if (backgroundImage.isValid())
@@ -74,9 +33,8 @@ std::string CPlayerGUI::layoutText() const
     LayoutNode imageList = LayoutNode::element("images");
     for (const auto& image : images)
     {
-        const int id = static_cast<int>(image.getProperties()->getWithDefault("path", juce::var()));
-        LayoutNode element = LayoutNode::element(std::to_string(id));
-        element.children.push_back(LayoutNode::textNode(encodePng(image)));
+        LayoutNode element = LayoutNode::element(std::to_string(layoutImageId(image)));
+        element.children.push_back(LayoutNode::textNode(layoutImageText(image)));
         imageList.children.push_back(std::move(element));
     }
     root.children.push_back(std::move(imageList));
@@ -99,18 +57,23 @@ std::string CPlayerGUI::layoutText() const
         element.setAttribute("height", std::to_string(bounds.getHeight()));
 
         const auto& properties = control->getProperties();
-        for (const auto property : kWrittenProperties)
-            if (const auto* value = properties.getVarPointer(juce::Identifier(layoutPropertyName(property))))
-                element.setAttribute(layoutPropertyName(property), propertyValue(property, *value));
+        for (const auto property : kLayoutWrittenProperties)
+            if (const auto* value = properties.getVarPointer(layoutPropertyId(property)))
+                element.setAttribute(layoutPropertyName(property), layoutPropertyText(property, *value));
         for (const int colourId : kLayoutColourIds)
         {
             const std::string name = layoutColourAttributeName(colourId);
             if (const auto* value = properties.getVarPointer(juce::Identifier(name)))
-                element.setAttribute(name, utf8(*value));
+                element.setAttribute(name, value->toString().toStdString());
         }
         root.children.push_back(std::move(element));
     }
-    return writeLayoutText(root);
+    return root;
+}
+
+std::string CPlayerGUI::layoutText() const
+{
+    return layout.text();
 }
 
 std::unique_ptr<DocumentEdit> CPlayerGUI::layoutStoreEdit() const

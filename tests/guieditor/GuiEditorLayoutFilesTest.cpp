@@ -37,9 +37,11 @@ TEST_F(GuiEditorLayoutFilesTest, ExportedLayoutImportsAndExportsAgainByteIdentic
     // a written layout gives them, so from now on the text is stable.
     editor->reloadLayout();
 
+    const std::string stored = instrument.layoutText;
     ASSERT_TRUE(xmlRow().exportTo(file("first.xml")));
     const auto first = TempFolder::read(files.native("first.xml"));
-    EXPECT_EQ(std::string(first.begin(), first.end()), instrument.layoutText);
+    EXPECT_EQ(std::string(first.begin(), first.end()), panel().layoutText());
+    EXPECT_EQ(instrument.layoutText, stored) << "the unchanged panel is written, not stored";
 
     // Into a fresh instrument: the same panel comes back, and goes out unchanged.
     instrument.layoutText = "<player/>";

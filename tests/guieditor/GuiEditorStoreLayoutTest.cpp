@@ -1,6 +1,7 @@
 // Save and Export store the panel the Player GUI Editor shows into the
 // instrument first: a change of the layout is a step of the document's
-// history; the unchanged layout only takes the panel's written form.
+// history; the unchanged layout stores nothing, even where the stored text is
+// written in another form than the panel's.
 #include "GuiEditorFixture.h"
 
 #include "model/DefaultLayout.h"
@@ -21,16 +22,17 @@ protected:
 };
 } // namespace
 
-TEST_F(GuiEditorStoreLayoutTest, AnUnchangedPanelIsStoredInItsWrittenFormWithoutAStep)
+TEST_F(GuiEditorStoreLayoutTest, AnUnchangedPanelStoresNothing)
 {
+    ASSERT_NE(panel().layoutText(), kDefaultLayoutText) << "the panel writes the built-in layout in its own form";
     const InstrumentParams paramsBefore = instrument.params;
+    reportedScopes.clear();
     editor->storeLayout();
-    EXPECT_EQ(instrument.layoutText, panel().layoutText());
+    EXPECT_EQ(instrument.layoutText, kDefaultLayoutText);
     EXPECT_FALSE(edits->canUndo()) << "nothing the user could see changed";
+    EXPECT_TRUE(edits->isAtSavedState());
+    EXPECT_TRUE(reportedScopes.empty());
     EXPECT_EQ(std::memcmp(&instrument.params, &paramsBefore, sizeof paramsBefore), 0);
-    const std::string stored = instrument.layoutText;
-    editor->storeLayout();
-    EXPECT_EQ(instrument.layoutText, stored) << "stable from then on";
 }
 
 TEST_F(GuiEditorStoreLayoutTest, AChangeNoEditRecordedIsStoredAsAStepUndoTakesBack)
@@ -41,8 +43,9 @@ TEST_F(GuiEditorStoreLayoutTest, AChangeNoEditRecordedIsStoredAsAStepUndoTakesBa
     const auto original = panel().controls.getFirst()->getBounds();
     const juce::Rectangle<int> moved(1, 2, 30, 40);
     ASSERT_NE(original, moved);
-    // Moved behind the editor's back, so that only storing records it.
-    panel().controls.getFirst()->setBounds(moved);
+    // Moved in the panel's layout without a recorded edit, so that only
+    // storing records it.
+    panel().setControlBounds(*panel().controls.getFirst(), moved);
     reportedScopes.clear();
 
     editor->storeLayout();

@@ -4,6 +4,7 @@
 #include "model/DocumentEdit.h"
 #include "player/PlayerImages.h"
 #include "player/layout/LayoutTextReader.h"
+#include "player/layout/LayoutTextWriter.h"
 #include "player/layout/LayoutValues.h"
 
 #include <gtest/gtest.h>
@@ -408,18 +409,27 @@ TEST_F(PlayerGUITest, WithoutABackgroundTheRootHasNoSizeAndReadsAs600By250)
     EXPECT_EQ(panel.controls.size(), 12);
 }
 
-TEST_F(PlayerGUITest, ATypeListMemberIsWrittenUnderItsTypeAndAStrangerAsUnknown)
+TEST_F(PlayerGUITest, TheTextIsWrittenFromTheLayoutTreeNotFromTheComponents)
 {
     panel.loadLayout();
-    juce::Component stranger;
-    stranger.setBounds(1, 2, 3, 4);
-    panel.controls.add(&stranger);
-    const std::string text = panel.layoutText();
-    panel.controls.removeFirstMatchingValue(&stranger);
-    EXPECT_NE(text.find("<unknown x=\"1\" y=\"2\" width=\"3\" height=\"4\"/>\r\n</player>"), std::string::npos) << text;
-    const auto parsed = parseLayoutText(text);
+    const std::string loaded = panel.layoutText();
+    EXPECT_EQ(loaded, writeLayoutText(panel.getLayout().root()));
+    const auto parsed = parseLayoutText(loaded);
     ASSERT_TRUE(parsed.root);
-    EXPECT_EQ(parsed.root->children.size(), 14u);
+    EXPECT_EQ(parsed.root->children.size(), 13u) << "the images and the twelve controls";
+
+    // A component moved or added behind the tree's back is no part of the layout.
+    juce::Component stranger;
+    panel.controls.add(&stranger);
+    panel.controls.getFirst()->setBounds(1, 2, 3, 4);
+    EXPECT_EQ(panel.layoutText(), loaded);
+    panel.controls.removeFirstMatchingValue(&stranger);
+
+    // Through the panel's editing, the tree changes and the control shows it.
+    auto& first = *panel.controls.getFirst();
+    panel.setControlBounds(first, { 5, 6, 7, 99999 });
+    EXPECT_EQ(first.getBounds(), juce::Rectangle<int>(5, 6, 7, layoutlimits::kMaxPanelSide));
+    EXPECT_NE(panel.layoutText().find("x=\"5\" y=\"6\" width=\"7\" height=\"16384\""), std::string::npos);
 }
 
 TEST(PlayerGUIWithoutInstrument, ShowsTheBuiltInBackgroundOverLightGrey)

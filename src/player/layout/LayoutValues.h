@@ -25,6 +25,14 @@ enum class LayoutProperty
 
 std::string layoutPropertyName(LayoutProperty property);
 
+// The properties a writer emits, in its order, after a control's bounds and
+// before its colours.
+constexpr std::array<LayoutProperty, 10> kLayoutWrittenProperties = {
+    LayoutProperty::Title,  LayoutProperty::Toggle, LayoutProperty::Action, LayoutProperty::TargetGroups,
+    LayoutProperty::Image,  LayoutProperty::Range,  LayoutProperty::Note,   LayoutProperty::Font,
+    LayoutProperty::FontSize, LayoutProperty::Alignment,
+};
+
 // The colour ids a layout knows, in the order a writer emits them; each is
 // stored as the attribute named by (id + 100). The values are JUCE's colour
 // ids of the slider, text button, label, keyboard and combo box.

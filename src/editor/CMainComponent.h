@@ -243,6 +243,8 @@ private:
     std::unique_ptr<CDocumentEdits> documentEdits;
     // After the edits, which it uses until it is gone.
     std::unique_ptr<CWaveformStrip> waveformStrip;
+    // The selection as the running load or import found it.
+    CSelection::TaskStart selectionAtTaskStart;
     bool modified = false;
     bool changedOutsideHistory = false;
     juce::String documentPath;

@@ -76,6 +76,8 @@ bool CMainComponent::startTask(TaskMode mode, const juce::String& path)
         hideOverlay();
         return false;
     }
+    if (mode == TaskMode::loadProject || mode == TaskMode::importExs || mode == TaskMode::importText)
+        selectionAtTaskStart = documentEdits->getSelection().taskStarted(instrument, mode == TaskMode::loadProject);
     lockDocument(true);
     mainWindow.getCommandManager().commandStatusChanged();
     return true;
@@ -226,6 +228,7 @@ void CMainComponent::taskFinished()
 
     if (mode == TaskMode::importExs || mode == TaskMode::importText)
     {
+        documentEdits->getSelection().importEnded(instrument, selectionAtTaskStart);
         if (!succeeded)
         {
             showEditorMessage(mode == TaskMode::importExs ? juce::String("Unable to load this EXS24 sampler file")
@@ -244,6 +247,7 @@ void CMainComponent::taskFinished()
     }
 
     // A load.
+    documentEdits->getSelection().loadEnded(instrument, selectionAtTaskStart, succeeded);
     if (!succeeded)
     {
         if (restoring)

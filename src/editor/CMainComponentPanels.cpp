@@ -21,5 +21,6 @@ void CMainComponent::rebuildPanels()
         parameterPanel->restoreOpennessState(*openness);
     // The strip follows the selection too (reading nothing while hidden).
     if (waveformStrip != nullptr)
-        waveformStrip->showSample(waveformStrip->isVisible() ? documentEdits->getSelection().singleSelectedSample() : nullptr);
+        waveformStrip->showSample(waveformStrip->isVisible() ? documentEdits->getSelection().singleSelectedSample()
+                                                             : nullptr);
 }

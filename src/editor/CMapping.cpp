@@ -79,13 +79,16 @@ void CMapping::zonesChanged()
         repaint();
         return;
     }
-    for (const auto& area : layer.changedAreas(selection().currentGroup(), selection().currentSamples(), getLocalBounds(), hoverKey))
+    for (const auto& area :
+         layer.changedAreas(selection().currentGroup(), selection().currentSamples(), getLocalBounds(), hoverKey))
         repaint(area);
 }
 
 void CMapping::paint(juce::Graphics& g)
 {
-    g.drawImageAt(layer.update(selection().currentGroup(), selection().currentSamples(), getLocalBounds(), hoverKey), 0, 0);
+    const auto& zones =
+        layer.update(selection().currentGroup(), selection().currentSamples(), getLocalBounds(), hoverKey);
+    g.drawImageAt(zones, 0, 0);
     if (mappingCheckShown)
         paintMappingCheck(g, plane());
     if (lassoActive)

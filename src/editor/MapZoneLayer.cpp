@@ -39,7 +39,7 @@ juce::Rectangle<int> keyColumn(juce::Rectangle<int> view, int key)
 MapZoneLayer::MapZoneLayer(Colours c) : colours(c) {}
 
 std::vector<MapZoneLayer::Shown> MapZoneLayer::shownNow(const MGroup* group,
-                                                       const std::vector<MSample*>& selectedSamples) const
+                                                        const std::vector<MSample*>& selectedSamples) const
 {
     std::vector<Shown> now;
     if (group == nullptr)

@@ -191,9 +191,9 @@ CSelection::TaskStart CSelection::taskStarted(const MInstrument& instrument, boo
 
 void CSelection::loadEnded(const MInstrument& instrument, const TaskStart& start, bool read)
 {
-    const bool sameGroups = std::equal(instrument.groups.begin(), instrument.groups.end(), start.groups.begin(),
-                                       start.groups.end(),
-                                       [](const auto& group, const auto& size) { return group.get() == size.first; });
+    const bool sameGroups =
+        std::equal(instrument.groups.begin(), instrument.groups.end(), start.groups.begin(), start.groups.end(),
+                   [](const auto& group, const auto& size) { return group.get() == size.first; });
     if (read || !sameGroups)
     {
         showDocument(instrument);

@@ -72,7 +72,8 @@ TEST_F(AddDeleteSamplesTest, MappingDialogSpreadsTheFilesAsAsked)
         EXPECT_TRUE(mainComponent().isModified());
         // The group's one selected sample is the last one added.
         ASSERT_EQ(selection().samplesOf(*selection().currentGroup()).size(), 1u);
-        EXPECT_EQ(selection().samplesOf(*selection().currentGroup())[0], selection().currentGroup()->samples.back().get());
+        EXPECT_EQ(selection().samplesOf(*selection().currentGroup())[0],
+                  selection().currentGroup()->samples.back().get());
         // A high end raised to its low end shows in the dialog next time.
         EXPECT_GE(mainComponent().getSampleMappingContent().highKey().getValue(),
                   mainComponent().getSampleMappingContent().lowKey().getValue());

@@ -72,8 +72,8 @@ TEST_F(TabbarTest, GroupsMoveOnePlaceAndNeverPastTheEnds)
         tabs.tabMenuChosen(c.tab, c.item);
         EXPECT_EQ(groupNames(instrument()), c.order) << c.what;
         EXPECT_EQ(tabs.getCurrentTabIndex(), c.currentTab) << c.what;
-        EXPECT_EQ(tabs.getTabNames()[tabs.getCurrentTabIndex()],
-                  juce::String(selection().currentGroup()->name)) << c.what << ": the current tab is the current group";
+        EXPECT_EQ(tabs.getTabNames()[tabs.getCurrentTabIndex()], juce::String(selection().currentGroup()->name))
+            << c.what << ": the current tab is the current group";
         if (before != c.order)
             ++steps;
     }

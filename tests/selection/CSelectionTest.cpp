@@ -74,8 +74,10 @@ TEST_F(CSelectionTest, WithoutAShownGroupNothingIsSelected)
     selection.setSamplesOf(*first, { a });
     selection.setCurrentGroup(nullptr);
     const std::pair<const char*, std::function<void()>> operations[] = {
-        { "select one", [&] { selection.selectOnly(b); } }, { "toggle", [&] { selection.toggle(b); } },
-        { "add", [&] { selection.add(b); } },               { "select all", [&] { selection.selectAll(); } },
+        { "select one", [&] { selection.selectOnly(b); } },
+        { "toggle", [&] { selection.toggle(b); } },
+        { "add", [&] { selection.add(b); } },
+        { "select all", [&] { selection.selectAll(); } },
         { "clear", [&] { selection.clearSamples(); } },
     };
     for (const auto& [what, operation] : operations)

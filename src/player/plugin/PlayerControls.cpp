@@ -263,8 +263,7 @@ void PlayerControls::refreshLabels()
             break;
         case LabelAction::groupList:
             if (const MGroup* current = processor.currentGroup())
-                label->setText(juce::String::fromUTF8(current->name.c_str()),
-                               juce::dontSendNotification);
+                label->setText(juce::String::fromUTF8(current->name.c_str()), juce::dontSendNotification);
             break;
         case LabelAction::selectedGroups:
         {

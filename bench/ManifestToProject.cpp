@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     p.resampleQuality = quality;
     instrument.createVoices();
 
-    MGroup* group = instrument.currentGroup;
+    MGroup* group = instrument.groups.front().get();
     for (const juce::var& entry : *manifest["samples"].getArray())
     {
         const juce::File wav = manifestFile.getParentDirectory().getChildFile(entry["file"].toString());

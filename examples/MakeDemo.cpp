@@ -222,7 +222,6 @@ int main(int argc, char** argv)
     instrument.deactivateGroup(plucks);
     instrument.activateGroup(pad);
     instrument.activateGroup(release);
-    instrument.currentGroup = pad;
     instrument.updateInstrument();
 
     size_t count = 0;

@@ -45,7 +45,6 @@ void fillGroup(MInstrument& instrument, int zones)
         p.rootKey = p.keyLow;
         instrument.addSample(&group, std::move(sample));
     }
-    group.selectedSamples.clear();
 }
 
 struct Times
@@ -102,16 +101,16 @@ int main(int argc, char** argv)
         whole.add(paintTime(map));
     // Every zone changes its look (all selected, then none): all drawn again.
     auto& group = *main.getInstrument().groups.front();
+    auto& selection = main.getDocumentEdits().getSelection(); // the map shows the first group
     for (int i = 0; i < runs; ++i)
     {
         if (i % 2 == 0)
-            for (const auto& sample : group.samples)
-                group.selectedSamples.push_back(sample.get());
+            selection.selectAll();
         else
-            group.selectedSamples.clear();
+            selection.clearSamples();
         redrawn.add(paintTime(map));
     }
-    group.selectedSamples.clear();
+    selection.clearSamples();
     map.setShowsMappingCheck(true);
     for (int i = 0; i < runs; ++i)
         checked.add(paintTime(map));
@@ -119,7 +118,7 @@ int main(int argc, char** argv)
 
     // A zone dragged across the map: each mouse step is one edit and one repaint.
     MSample* dragged = group.samples[group.samples.size() / 2].get();
-    group.selectedSamples = { dragged };
+    selection.setSamplesOf(group, { dragged });
     paintTime(map);
     const auto zone = map.zoneBounds(*dragged);
     const juce::Point<float> press = zone.getCentre().toFloat();

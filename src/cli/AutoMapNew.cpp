@@ -52,8 +52,8 @@ OctaveConvention parseOctaveConvention(const std::string& text)
     throw UsageError("--middle-c takes C3 or C4 (the name of note 60), not \"" + text + "\"");
 }
 
-int addAutoMapped(MInstrument& instrument, const std::vector<std::string>& files, const AutoMapSettings& settings,
-                  bool dryRun)
+int addAutoMapped(MInstrument& instrument, MGroup& target, const std::vector<std::string>& files,
+                  const AutoMapSettings& settings, bool dryRun)
 {
     std::vector<std::string> stored;
     for (const auto& file : files)
@@ -97,7 +97,7 @@ int addAutoMapped(MInstrument& instrument, const std::vector<std::string>& files
             std::cerr << "error: unable to load sample " << rows[i].path << std::endl;
             ++failed;
         }
-    if (auto edit = makeAutoMapEdit(*instrument.currentGroup, rows, std::move(samples)))
+    if (auto edit = makeAutoMapEdit(target, rows, std::move(samples)))
     {
         MInstrument::StructureEdit lock(instrument);
         edit->apply(instrument);

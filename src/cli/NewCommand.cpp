@@ -74,13 +74,15 @@ int runNew(const std::vector<std::string>& args)
     if (!name.empty())
         instrument.name = name;
     request = normalised(request);
+    // A new instrument's one group takes the samples.
+    MGroup& target = *instrument.groups.front();
 
     const int count = static_cast<int>(files.size());
     int failed = 0;
     if (autoMap)
     {
         autoSettings.request = request;
-        failed = addAutoMapped(instrument, files, autoSettings, dryRun);
+        failed = addAutoMapped(instrument, target, files, autoSettings, dryRun);
         if (dryRun)
             return failed == 0 ? 0 : 1;
     }
@@ -95,7 +97,7 @@ int runNew(const std::vector<std::string>& args)
             ++failed;
             continue;
         }
-        addMappedSample(instrument, instrument.currentGroup, std::move(sample), slot);
+        addMappedSample(instrument, &target, std::move(sample), slot);
     }
     if (failed == count)
         throw CommandError("none of the audio files could be loaded");

@@ -49,6 +49,7 @@ CDocumentEdits::CDocumentEdits(MInstrument& i, Listener& l) : instrument(i), lis
 {
     // Steps, not units: the edits count one unit each.
     undoManager.setMaxNumberOfStoredUnits(0, 500);
+    selection.showDocument(instrument);
 }
 
 CDocumentEdits::~CDocumentEdits() = default;
@@ -57,6 +58,7 @@ void CDocumentEdits::perform(std::unique_ptr<DocumentEdit> edit, const juce::Str
 {
     if (edit == nullptr || locked)
         return;
+    edit->attachSelection(selection);
     const bool newStep = !(inGesture && gestureHasStep);
     const int positionBefore = position;
     const int savedBefore = savedPosition;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DocumentEdit.h"
+#include "selection/CSelection.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -62,6 +63,10 @@ public:
     bool isAtSavedState() const { return position == savedPosition; }
 
     juce::UndoManager& getUndoManager() { return undoManager; }
+    // The current group and the selected samples, which the edits of groups
+    // and samples keep valid and undo puts back.
+    CSelection& getSelection() { return selection; }
+    const CSelection& getSelection() const { return selection; }
 
 private:
     class RecordedEdit;
@@ -69,6 +74,7 @@ private:
     MInstrument& instrument;
     Listener& listener;
     juce::UndoManager undoManager;
+    CSelection selection;
     bool locked = false;
     bool inGesture = false;
     bool gestureHasStep = false;

@@ -52,6 +52,7 @@ void CDocumentSession::resetToNewInstrument()
 {
     documentEdits->clearHistory(); // before the groups it names go
     instrument.newInstrument();
+    documentEdits->getSelection().showDocument(instrument);
     listener.documentReplaced();
     markUnmodified(false);
     setDocumentPath({});

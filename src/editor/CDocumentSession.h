@@ -114,6 +114,8 @@ private:
     // After the instrument: destroyed first, with the samples it holds.
     std::unique_ptr<CDocumentEdits> documentEdits;
     CTask task;
+    // The selection as the running load or import found it.
+    CSelection::TaskStart selectionAtTaskStart;
     juce::String documentPath;
     bool modified = false;
     bool changedOutsideHistory = false;

@@ -53,6 +53,8 @@ bool CDocumentSession::startTask(TaskMode mode, const juce::String& path)
         listener.taskNotStarted();
         return false;
     }
+    if (mode == TaskMode::loadProject || mode == TaskMode::importExs || mode == TaskMode::importText)
+        selectionAtTaskStart = documentEdits->getSelection().taskStarted(instrument, mode == TaskMode::loadProject);
     lockDocument(true);
     listener.sessionStateChanged();
     return true;
@@ -93,6 +95,7 @@ void CDocumentSession::taskDone()
         return;
     case TaskMode::importExs:
     case TaskMode::importText:
+        documentEdits->getSelection().importEnded(instrument, selectionAtTaskStart);
         if (succeeded)
         {
             listener.documentReplaced();
@@ -110,6 +113,7 @@ void CDocumentSession::taskDone()
     }
 
     // A load.
+    documentEdits->getSelection().loadEnded(instrument, selectionAtTaskStart, succeeded);
     if (!succeeded)
     {
         if (restoring)

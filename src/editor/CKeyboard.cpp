@@ -1,5 +1,4 @@
 #include "editor/CKeyboard.h"
-#include "editor/SampleSelection.h"
 
 #include "editor/CDocumentEdits.h"
 #include "editor/CUIListener.h"
@@ -24,7 +23,7 @@ CKeyboard::CKeyboard(juce::MidiKeyboardState& state, MInstrument& instrumentToSh
 
 MSample* CKeyboard::singleSelection() const
 {
-    return singleSelectedSample(instrument);
+    return edits.getSelection().singleSelectedSample();
 }
 
 std::optional<juce::Colour> CKeyboard::selectionFill(int note, bool whiteKey) const

@@ -1,6 +1,5 @@
 #include "editor/CMainComponent.h"
 #include "editor/CWaveformStrip.h"
-#include "editor/SampleSelection.h"
 
 #include "editor/AppSettings.h"
 #include "editor/CDialogWindow.h"
@@ -339,7 +338,7 @@ void CMainComponent::showWaveform(bool shouldShow)
     if (!shouldShow)
         getLoopAudition().stop();
     waveformStrip->setVisible(shouldShow);
-    waveformStrip->showSample(shouldShow ? singleSelectedSample(instrument) : nullptr);
+    waveformStrip->showSample(shouldShow ? getDocumentEdits().getSelection().singleSelectedSample() : nullptr);
     appSettings->setValue(AppSettings::Keys::waveform, shouldShow);
     resized();
 }

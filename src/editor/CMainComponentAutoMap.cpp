@@ -8,9 +8,10 @@
 
 void CMainComponent::autoMapSamples(const juce::StringArray& paths, const SampleMappingRequest& request)
 {
-    if (instrument.currentGroup == nullptr && !instrument.groups.empty())
-        instrument.currentGroup = instrument.groups.front().get();
-    if (instrument.currentGroup == nullptr)
+    auto& selection = getDocumentEdits().getSelection();
+    if (selection.currentGroup() == nullptr && !instrument.groups.empty())
+        selection.setCurrentGroup(instrument.groups.front().get());
+    if (selection.currentGroup() == nullptr)
         return;
 
     AutoMapSettings settings;
@@ -22,7 +23,7 @@ void CMainComponent::autoMapSamples(const juce::StringArray& paths, const Sample
 
     // The analysis runs on the preview's own thread while the dialog's modal
     // loop keeps the editor drawing.
-    CAutoMapPreview preview(std::move(stored), settings, fromUtf8(instrument.currentGroup->name));
+    CAutoMapPreview preview(std::move(stored), settings, fromUtf8(selection.currentGroup()->name));
     int result = 0;
     {
         juce::AlertWindow box("Auto-map", "Where the samples will go. Double-click a root key to correct it.",
@@ -44,5 +45,5 @@ void CMainComponent::autoMapSamples(const juce::StringArray& paths, const Sample
             showEditorMessage("Unable to load sample:\n" + fromUtf8(toNativePath(rows[i].path)), this);
     appSettings->setValue(AppSettings::Keys::sampleFolder,
                           juce::File(paths[paths.size() - 1]).getParentDirectory().getFullPathName());
-    getDocumentEdits().perform(makeAutoMapEdit(*instrument.currentGroup, rows, std::move(samples)), "Auto-map Samples");
+    getDocumentEdits().perform(makeAutoMapEdit(*selection.currentGroup(), rows, std::move(samples)), "Auto-map Samples");
 }

@@ -7,7 +7,6 @@
 #include "editor/CLoadingComponent.h"
 #include "editor/CMainWindow.h"
 #include "editor/CWaveformStrip.h"
-#include "editor/SampleSelection.h"
 #include "editor/EditorMessages.h"
 #include "editor/CMapping.h"
 #include "editor/CTabbar.h"
@@ -236,8 +235,9 @@ void CMainComponent::addSamples(int key, const juce::StringArray* files)
         return;
     }
 
-    if (instrument.currentGroup == nullptr && !instrument.groups.empty())
-        instrument.currentGroup = instrument.groups.front().get();
+    auto& selection = getDocumentEdits().getSelection();
+    if (selection.currentGroup() == nullptr && !instrument.groups.empty())
+        selection.setCurrentGroup(instrument.groups.front().get());
     std::vector<std::unique_ptr<MSample>> added;
     for (int i = 0; i < count; ++i)
     {
@@ -246,7 +246,7 @@ void CMainComponent::addSamples(int key, const juce::StringArray* files)
         juce::MouseCursor::showWaitCursor();
         auto sample = std::make_unique<MSample>(&instrument, fromNativePath(path.toStdString()));
         juce::MouseCursor::hideWaitCursor();
-        if (!sample->loaded || instrument.currentGroup == nullptr)
+        if (!sample->loaded || selection.currentGroup() == nullptr)
         {
             showEditorMessage("Unable to load sample:\n" + path, this);
             continue;
@@ -255,20 +255,20 @@ void CMainComponent::addSamples(int key, const juce::StringArray* files)
         added.push_back(std::move(sample));
         appSettings->setValue(AppSettings::Keys::sampleFolder, juce::File(path).getParentDirectory().getFullPathName());
     }
-    if (!added.empty() && instrument.currentGroup != nullptr)
-        getDocumentEdits().perform(makeAddSamplesEdit(*instrument.currentGroup, std::move(added)),
+    if (!added.empty() && selection.currentGroup() != nullptr)
+        getDocumentEdits().perform(makeAddSamplesEdit(*selection.currentGroup(), std::move(added)),
                                count == 1 ? "Add Sample" : "Add Samples");
 }
 
 void CMainComponent::selectTableRowOfSelection()
 {
-    const MSample* selected = singleSelectedSample(instrument);
+    const MSample* selected = getDocumentEdits().getSelection().singleSelectedSample();
     if (selected == nullptr)
     {
         sampleTable->deselectAllRows();
         return;
     }
-    const auto& samples = instrument.currentGroup->samples;
+    const auto& samples = getDocumentEdits().getSelection().currentGroup()->samples;
     for (size_t row = 0; row < samples.size(); ++row)
         if (samples[row].get() == selected)
             sampleTable->selectRow((int)row);
@@ -276,7 +276,7 @@ void CMainComponent::selectTableRowOfSelection()
 
 void CMainComponent::deleteSample(MSample* sample, bool confirm)
 {
-    auto* group = instrument.currentGroup;
+    auto* group = getDocumentEdits().getSelection().currentGroup();
     if (isTaskRunning() || sample == nullptr || group == nullptr || sample->group != group)
         return;
     if (confirm)

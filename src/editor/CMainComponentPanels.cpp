@@ -1,6 +1,5 @@
 #include "editor/CMainComponent.h"
 #include "editor/CWaveformStrip.h"
-#include "editor/SampleSelection.h"
 #include "params/ParameterPanels.h"
 
 void CMainComponent::rebuildPanels()
@@ -13,7 +12,7 @@ void CMainComponent::rebuildPanels()
 
     const CPanelContext context { *this, getDocumentEdits(), instrument };
     parameterPanel->addSection(instrumentSectionName, createInstrumentProperties(context), false);
-    if (auto* group = instrument.currentGroup)
+    if (auto* group = getDocumentEdits().getSelection().currentGroup())
     {
         parameterPanel->addSection(groupSectionName, createGroupProperties(context, *group), false);
         parameterPanel->addSection(sampleSectionName, createSampleProperties(context, *group), false);
@@ -22,5 +21,6 @@ void CMainComponent::rebuildPanels()
         parameterPanel->restoreOpennessState(*openness);
     // The strip follows the selection too (reading nothing while hidden).
     if (waveformStrip != nullptr)
-        waveformStrip->showSample(waveformStrip->isVisible() ? singleSelectedSample(instrument) : nullptr);
+        waveformStrip->showSample(waveformStrip->isVisible() ? getDocumentEdits().getSelection().singleSelectedSample()
+                                                             : nullptr);
 }

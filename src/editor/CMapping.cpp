@@ -1,5 +1,4 @@
 #include "editor/CMapping.h"
-#include "editor/SampleSelection.h"
 
 #include "editor/CDocumentEdits.h"
 #include "editor/CUIListener.h"
@@ -80,13 +79,16 @@ void CMapping::zonesChanged()
         repaint();
         return;
     }
-    for (const auto& area : layer.changedAreas(instrument.currentGroup, getLocalBounds(), hoverKey))
+    for (const auto& area :
+         layer.changedAreas(selection().currentGroup(), selection().currentSamples(), getLocalBounds(), hoverKey))
         repaint(area);
 }
 
 void CMapping::paint(juce::Graphics& g)
 {
-    g.drawImageAt(layer.update(instrument.currentGroup, getLocalBounds(), hoverKey), 0, 0);
+    const auto& zones =
+        layer.update(selection().currentGroup(), selection().currentSamples(), getLocalBounds(), hoverKey);
+    g.drawImageAt(zones, 0, 0);
     if (mappingCheckShown)
         paintMappingCheck(g, plane());
     if (lassoActive)
@@ -100,13 +102,13 @@ void CMapping::paint(juce::Graphics& g)
 
 void CMapping::paintMappingCheck(juce::Graphics& g, const MapGeometry::Plane& geometry)
 {
-    const MGroup* group = instrument.currentGroup;
+    const MGroup* group = selection().currentGroup();
     if (group == nullptr)
         return;
     // Worked out again only when the zones changed since.
     if (checkedGroup != group || checkedVersion != layer.version())
     {
-        check = checkGroupMapping(*group, instrument.currentGroupIndex());
+        check = checkGroupMapping(*group, selection().currentGroupIndex(instrument));
         checkedGroup = group;
         checkedVersion = layer.version();
     }
@@ -151,7 +153,7 @@ void CMapping::contextMenuChosen(int itemId)
 
 MSample* CMapping::hitSample(juce::Point<int> position) const
 {
-    const MGroup* group = instrument.currentGroup;
+    const MGroup* group = selection().currentGroup();
     if (group == nullptr)
         return nullptr;
     const auto geometry = plane();
@@ -171,25 +173,22 @@ void CMapping::selectHit(juce::Point<int> position, bool shiftDown)
     MSample* hit = hitSample(position);
     if (hit == nullptr)
         return;
-    auto& selection = instrument.currentGroup->selectedSamples;
     if (shiftDown)
-    {
-        if (const auto it = std::find(selection.begin(), selection.end(), hit); it != selection.end())
-            selection.erase(it);
-        else
-            selection.push_back(hit);
-    }
+        selection().toggle(hit);
     else
-    {
-        selection = { hit };
-    }
+        selection().selectOnly(hit);
     repaint();
     listener.selectionChanged(false);
 }
 
+CSelection& CMapping::selection() const
+{
+    return edits.getSelection();
+}
+
 MSample* CMapping::singleSelection() const
 {
-    return singleSelectedSample(instrument);
+    return selection().singleSelectedSample();
 }
 
 MapGeometry::DragMode CMapping::handleAt(juce::Point<int> position) const
@@ -262,8 +261,7 @@ void CMapping::mouseDown(const juce::MouseEvent& e)
     selectHit(e.getPosition(), e.mods.isShiftDown());
     if (hitSample(e.getPosition()) == nullptr)
     {
-        if (auto* group = instrument.currentGroup)
-            group->selectedSamples.clear();
+        selection().clearSamples();
         listener.selectionChanged(false);
         lassoActive = true;
         dragStart = e.getPosition();
@@ -305,15 +303,13 @@ void CMapping::mouseUp(const juce::MouseEvent&)
     if (!lassoActive)
         return;
 
-    if (auto* group = instrument.currentGroup)
+    if (const auto* group = selection().currentGroup())
     {
         const MapGeometry::Rect band { lasso.getX(), lasso.getY(), lasso.getWidth(), lasso.getHeight() };
         const auto geometry = plane();
         for (const auto& sample : group->samples)
-            if (MapGeometry::overlaps(MapGeometry::zoneRect(geometry, MapGeometry::zoneOf(sample->params)), band) &&
-                std::find(group->selectedSamples.begin(), group->selectedSamples.end(), sample.get()) ==
-                    group->selectedSamples.end())
-                group->selectedSamples.push_back(sample.get());
+            if (MapGeometry::overlaps(MapGeometry::zoneRect(geometry, MapGeometry::zoneOf(sample->params)), band))
+                selection().add(sample.get());
     }
     listener.selectionChanged(false);
     lassoActive = false;
@@ -351,12 +347,12 @@ void CMapping::setZone(MSample& sample, const MapGeometry::Zone& zone, const juc
 
 void CMapping::nudgeSelection(int keySteps, int velocitySteps)
 {
-    const MGroup* group = instrument.currentGroup;
-    if (group == nullptr || group->selectedSamples.empty())
+    // A copy: the edits refresh the views, which may read the selection.
+    const auto chosen = selection().currentSamples();
+    if (chosen.empty())
         return;
     const OneStep step(edits, "Nudge Zones");
-    const auto selection = group->selectedSamples;
-    for (MSample* sample : selection)
+    for (MSample* sample : chosen)
         setZone(*sample, MapGeometry::nudged(MapGeometry::zoneOf(sample->params), keySteps, velocitySteps),
                 "Nudge Zones");
 }
@@ -366,13 +362,13 @@ void CMapping::deleteSelectionAfterAsking()
     if (!juce::NativeMessageBox::showOkCancelBox(juce::MessageBoxIconType::QuestionIcon, editorMessageTitle,
                                                  "Are you sure to remove the selected samples?", this))
         return;
-    const MGroup* group = instrument.currentGroup;
-    if (group == nullptr || group->selectedSamples.empty())
+    // A copy: each removal takes its sample off the selection.
+    const auto chosen = selection().currentSamples();
+    if (chosen.empty())
         return;
     // One confirmation, one undo step for all of them.
     const OneStep step(edits, "Delete Samples");
-    const auto selection = group->selectedSamples;
-    for (MSample* sample : selection)
+    for (MSample* sample : chosen)
         listener.deleteSample(sample, false);
 }
 

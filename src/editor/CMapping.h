@@ -8,6 +8,7 @@
 
 
 class CDocumentEdits;
+class CSelection;
 class CUIListener;
 class MGroup;
 class MInstrument;
@@ -87,6 +88,8 @@ private:
     void nudgeSelection(int keySteps, int velocitySteps);
     void deleteSelectionAfterAsking();
     void paintMappingCheck(juce::Graphics&, const MapGeometry::Plane&);
+    // The current group and its selected samples, kept with the document's edits.
+    CSelection& selection() const;
 
     MInstrument& instrument;
     CUIListener& listener;

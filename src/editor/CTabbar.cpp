@@ -31,7 +31,7 @@ void CTabbar::rebuildTabs()
     {
         const MGroup& group = *instrument.groups[i];
         addTab(tabName(group), colourFor(group), -1);
-        if (&group == instrument.currentGroup)
+        if (&group == edits.getSelection().currentGroup())
             currentIndex = (int)i;
     }
     setCurrentTabIndex(currentIndex, false);
@@ -56,7 +56,7 @@ void CTabbar::currentTabChanged(int newIndex, const juce::String&)
 {
     if (rebuilding)
         return;
-    instrument.setCurrentGroupIndex(newIndex);
+    edits.getSelection().setCurrentGroupIndex(instrument, newIndex);
     listener.refreshAll();
 }
 

@@ -57,7 +57,7 @@ void CTableModel::setUpTable(juce::TableListBox& tableToServe)
 
 MSample* CTableModel::sampleAt(int row) const
 {
-    const MGroup* group = instrument.currentGroup;
+    const MGroup* group = edits.getSelection().currentGroup();
     if (group == nullptr || row < 0 || row >= (int)group->samples.size())
         return nullptr;
     return group->samples[(size_t)row].get();
@@ -65,7 +65,8 @@ MSample* CTableModel::sampleAt(int row) const
 
 int CTableModel::getNumRows()
 {
-    return instrument.currentGroup == nullptr ? 0 : (int)instrument.currentGroup->samples.size();
+    const MGroup* group = edits.getSelection().currentGroup();
+    return group == nullptr ? 0 : (int)group->samples.size();
 }
 
 void CTableModel::paintRowBackground(juce::Graphics& g, int row, int width, int height, bool selected)
@@ -206,10 +207,10 @@ void CTableModel::selectedRowsChanged(int row)
     MSample* sample = sampleAt(row); // null too when there is no current group
     if (sample == nullptr)
         return;
-    auto& selection = instrument.currentGroup->selectedSamples;
-    if (selection.size() == 1 && selection.front() == sample)
+    auto& selection = edits.getSelection();
+    if (selection.singleSelectedSample() == sample)
         return;
-    selection = { sample };
+    selection.selectOnly(sample);
     listener.selectionChanged(true);
 }
 

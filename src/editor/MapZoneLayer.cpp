@@ -38,12 +38,13 @@ juce::Rectangle<int> keyColumn(juce::Rectangle<int> view, int key)
 
 MapZoneLayer::MapZoneLayer(Colours c) : colours(c) {}
 
-std::vector<MapZoneLayer::Shown> MapZoneLayer::shownNow(const MGroup* group) const
+std::vector<MapZoneLayer::Shown> MapZoneLayer::shownNow(const MGroup* group,
+                                                        const std::vector<MSample*>& selectedSamples) const
 {
     std::vector<Shown> now;
     if (group == nullptr)
         return now;
-    const std::unordered_set<const MSample*> selected(group->selectedSamples.begin(), group->selectedSamples.end());
+    const std::unordered_set<const MSample*> selected(selectedSamples.begin(), selectedSamples.end());
     now.reserve(group->samples.size());
     for (const auto& sample : group->samples)
         now.push_back({ sample.get(), MapGeometry::zoneOf(sample->params), selected.count(sample.get()) != 0,
@@ -51,10 +52,11 @@ std::vector<MapZoneLayer::Shown> MapZoneLayer::shownNow(const MGroup* group) con
     return now;
 }
 
-juce::RectangleList<int> MapZoneLayer::changedAreas(const MGroup* group, juce::Rectangle<int> view, int hoverKey) const
+juce::RectangleList<int> MapZoneLayer::changedAreas(const MGroup* group, const std::vector<MSample*>& selected,
+                                                    juce::Rectangle<int> view, int hoverKey) const
 {
     juce::RectangleList<int> areas;
-    const auto now = shownNow(group);
+    const auto now = shownNow(group, selected);
     bool sameSamples = image.isValid() && image.getBounds() == view.withZeroOrigin() && group == shownGroup &&
                        now.size() == shown.size();
     for (size_t i = 0; sameSamples && i < now.size(); ++i)
@@ -85,9 +87,10 @@ juce::RectangleList<int> MapZoneLayer::changedAreas(const MGroup* group, juce::R
     return areas;
 }
 
-const juce::Image& MapZoneLayer::update(const MGroup* group, juce::Rectangle<int> view, int hoverKey)
+const juce::Image& MapZoneLayer::update(const MGroup* group, const std::vector<MSample*>& selected,
+                                        juce::Rectangle<int> view, int hoverKey)
 {
-    const auto areas = changedAreas(group, view, hoverKey);
+    const auto areas = changedAreas(group, selected, view, hoverKey);
     if (areas.isEmpty())
         return image;
     if (!image.isValid() || image.getBounds() != view.withZeroOrigin())
@@ -96,18 +99,19 @@ const juce::Image& MapZoneLayer::update(const MGroup* group, juce::Rectangle<int
     {
         juce::Graphics g(image);
         g.reduceClipRegion(areas);
-        draw(g, group, hoverKey);
+        draw(g, group, selected, hoverKey);
     }
     shownGroup = group;
     shownHoverKey = hoverKey;
-    shown = shownNow(group);
+    shown = shownNow(group, selected);
     ++changes;
     if (names.size() > 2 * shown.size() + 64)
         names.clear();
     return image;
 }
 
-void MapZoneLayer::draw(juce::Graphics& g, const MGroup* group, int hoverKey)
+void MapZoneLayer::draw(juce::Graphics& g, const MGroup* group, const std::vector<MSample*>& selectedSamples,
+                        int hoverKey)
 {
     const int width = image.getWidth();
     const int height = image.getHeight();
@@ -136,7 +140,7 @@ void MapZoneLayer::draw(juce::Graphics& g, const MGroup* group, int hoverKey)
 
     if (group == nullptr)
         return;
-    const std::unordered_set<const MSample*> selected(group->selectedSamples.begin(), group->selectedSamples.end());
+    const std::unordered_set<const MSample*> selected(selectedSamples.begin(), selectedSamples.end());
     const juce::Rectangle<int> view(0, 0, width, height);
     for (const auto& owned : group->samples)
     {

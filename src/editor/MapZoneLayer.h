@@ -26,11 +26,14 @@ public:
 
     explicit MapZoneLayer(Colours colours);
 
-    // The areas where the layer differs from the group as it is now; the
-    // whole view when samples came or went, the group or the size changed.
-    juce::RectangleList<int> changedAreas(const MGroup* group, juce::Rectangle<int> view, int hoverKey) const;
+    // The areas where the layer differs from the group and its selected
+    // samples as they are now; the whole view when samples came or went, the
+    // group or the size changed.
+    juce::RectangleList<int> changedAreas(const MGroup* group, const std::vector<MSample*>& selected,
+                                          juce::Rectangle<int> view, int hoverKey) const;
     // Draws the changed areas and returns the layer, now equal to the group.
-    const juce::Image& update(const MGroup* group, juce::Rectangle<int> view, int hoverKey);
+    const juce::Image& update(const MGroup* group, const std::vector<MSample*>& selected, juce::Rectangle<int> view,
+                              int hoverKey);
     // Counts layer updates that changed something, so that what is worked
     // out from the zones (the mapping check) is worked out again only then.
     juce::uint64 version() const { return changes; }
@@ -43,8 +46,8 @@ private:
         bool selected = false;
         std::string path;
     };
-    std::vector<Shown> shownNow(const MGroup* group) const;
-    void draw(juce::Graphics&, const MGroup* group, int hoverKey);
+    std::vector<Shown> shownNow(const MGroup* group, const std::vector<MSample*>& selected) const;
+    void draw(juce::Graphics&, const MGroup* group, const std::vector<MSample*>& selected, int hoverKey);
     void drawName(juce::Graphics&, const MSample&, const std::string& path, juce::Rectangle<int> zone);
 
     Colours colours;

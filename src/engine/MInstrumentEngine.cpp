@@ -188,7 +188,6 @@ std::unique_ptr<MSample> MInstrument::detachSample(MGroup* group, MSample* sampl
         return nullptr;
 
     stopVoicesBeforeFreeing(nullptr, sample, false);
-    std::erase(group->selectedSamples, sample);
     std::unique_ptr<MSample> detached = std::move(*it);
     group->samples.erase(it);
     markCellTableStale(*group);
@@ -220,8 +219,6 @@ std::unique_ptr<MGroup> MInstrument::detachGroup(MGroup* group)
     stopVoicesBeforeFreeing(group, nullptr, false);
     std::unique_ptr<MGroup> detached = std::move(*it);
     groups.erase(it);
-    if (currentGroup == group)
-        currentGroup = groups.front().get();
     deactivateGroup(group);
     return detached;
 }
@@ -257,20 +254,6 @@ void MInstrument::rebuildCellTable(MGroup& group)
 void MInstrument::resetControllers()
 {
     engine->resetControllers();
-}
-
-void MInstrument::setCurrentGroupIndex(int index)
-{
-    currentGroup =
-        index >= 0 && index < static_cast<int>(groups.size()) ? groups[static_cast<size_t>(index)].get() : nullptr;
-}
-
-int MInstrument::currentGroupIndex() const
-{
-    for (size_t i = 0; i < groups.size(); ++i)
-        if (groups[i].get() == currentGroup)
-            return static_cast<int>(i);
-    return -1;
 }
 
 bool MInstrument::takeActiveGroupsChangedFlag()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/EditSelection.h"
 #include "model/MInstrument.h"
 #include <cstdint>
 
@@ -43,6 +44,10 @@ public:
         (void)next;
         return false;
     }
+    // The selection that the edits of groups and samples keep valid and put
+    // back on undo, attached before the first apply and outliving the edit.
+    // Without one (the command-line tool) they change the instrument only.
+    virtual void attachSelection(EditSelection& selection) { (void)selection; }
 };
 
 // ---- Parameter blocks ----
@@ -66,16 +71,21 @@ enum class NameField
 std::unique_ptr<DocumentEdit> makeNameEdit(NameField field, MGroup* group, std::string before, std::string after);
 
 // ---- Structure ----
-// Appends the samples to the group and selects the last of them alone.
+// Appends the samples to the group and selects the last of them alone. Undo
+// puts back the group's selection as it was.
 std::unique_ptr<DocumentEdit> makeAddSamplesEdit(MGroup& group, std::vector<std::unique_ptr<MSample>> samples);
 // Takes the samples out of their group (voices on them stop first); undo puts
 // them back at their places with their selection.
 std::unique_ptr<DocumentEdit> makeRemoveSamplesEdit(MGroup& group, std::vector<MSample*> samples);
-// Puts replacement (a sample loaded from another file) in old's place.
+// Puts replacement (a sample loaded from another file) in old's place, and in
+// the selection when old was selected.
 std::unique_ptr<DocumentEdit> makeReplaceSampleEdit(MSample& old, std::unique_ptr<MSample> replacement);
-// Appends the group and makes it current.
+// Appends the group and makes it current; undo makes the group current again
+// that was current before.
 std::unique_ptr<DocumentEdit> makeAddGroupEdit(std::unique_ptr<MGroup> group);
-// Takes the group out (null when it is the last group or not in the instrument).
+// Takes the group out (null when it is the last group or not in the
+// instrument); when it was current the first group becomes current. Undo puts
+// back the current group and the group's selected samples.
 std::unique_ptr<DocumentEdit> makeRemoveGroupEdit(MInstrument& instrument, MGroup& group);
 std::unique_ptr<DocumentEdit> makeMoveGroupEdit(int fromIndex, int toIndex);
 

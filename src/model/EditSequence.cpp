@@ -20,6 +20,11 @@ public:
         for (auto it = edits.rbegin(); it != edits.rend(); ++it)
             (*it)->revert(instrument);
     }
+    void attachSelection(EditSelection& selection) override
+    {
+        for (auto& edit : edits)
+            edit->attachSelection(selection);
+    }
     unsigned scope() const override
     {
         unsigned bits = 0;

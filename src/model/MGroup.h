@@ -23,8 +23,7 @@ public:
     GroupParams params;
     std::string name;
     std::vector<std::unique_ptr<MSample>> samples;
-    std::vector<MSample*> selectedSamples; // editor selection, non-owning
-    int32_t roundRobinIndex = 0;           // not stored
+    int32_t roundRobinIndex = 0; // not stored
 
     // ---- engine state ----
     // Samples by key and velocity; rebuilt whenever samples or their mappings

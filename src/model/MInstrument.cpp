@@ -44,7 +44,6 @@ void MInstrument::clear()
 {
     StructureEdit edit(*this);
     stopVoicesBeforeFreeing(nullptr, nullptr, true);
-    currentGroup = nullptr;
     activeGroups.clear();
     groups.clear();
     backgroundFileName.clear();
@@ -66,8 +65,7 @@ MGroup* MInstrument::addGroup(const std::string& groupName)
     auto group = std::make_unique<MGroup>();
     group->name = groupName;
     groups.push_back(std::move(group));
-    currentGroup = groups.back().get();
-    return currentGroup;
+    return groups.back().get();
 }
 
 bool MInstrument::removeGroup(MGroup* group)
@@ -118,6 +116,5 @@ void MInstrument::addSample(MGroup* group, std::unique_ptr<MSample> sample)
     MSample* added = sample.get();
     group->addSample(std::move(sample));
     updateCoefficients(*added);
-    group->selectedSamples.assign(1, added);
     markCellTableStale(*group);
 }

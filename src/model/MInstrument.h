@@ -39,7 +39,6 @@ public:
     std::string layoutText;               // player layout XML
     std::vector<std::unique_ptr<MGroup>> groups;
     std::vector<MGroup*> activeGroups; // non-owning, in activation order
-    MGroup* currentGroup = nullptr;
     VXNDelegate* delegate = nullptr;
     std::atomic<bool> busy { false }; // a background task owns the instrument
     // Rendering to a file: a streaming voice that reaches a buffer the disk
@@ -54,7 +53,7 @@ public:
     // Resets to one active "Default Group" and the instrument defaults; the
     // fields the defaults do not name keep their values.
     void newInstrument();
-    // Forgets the current group and the active groups, destroys every group
+    // Forgets the active groups, destroys every group
     // and empties the background.
     void clear();
     // Sets the fields named by the instrument defaults.
@@ -146,8 +145,6 @@ public:
     void setOfflineRendering(bool offline) { offlineRendering = offline; }
     // Disk thread: the refill service of the streaming voices.
     bool serviceDiskRequests() override;
-    void setCurrentGroupIndex(int index);
-    int currentGroupIndex() const;
 
     // Notices raised on the audio thread (MIDI group selection, controllers
     // that change parameters). The delegate is never called from the audio

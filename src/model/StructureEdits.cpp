@@ -1,6 +1,8 @@
 // Edits of the instrument's structure. What an edit takes out of the
 // instrument it keeps, so that undo puts back the same objects (voices,
-// views and later edits refer to them by address).
+// views and later edits refer to them by address). What an edit changes of
+// the editor's selection it changes through the attached selection, and undo
+// puts back what it changed there.
 #include "model/DocumentEdit.h"
 
 #include <algorithm>
@@ -21,7 +23,17 @@ size_t indexOfGroup(const MInstrument& instrument, const MGroup* group)
     return static_cast<size_t>(it - instrument.groups.begin());
 }
 
-class AddSamplesEdit final : public DocumentEdit
+// An edit that keeps the editor's selection, when there is one.
+class SelectionKeepingEdit : public DocumentEdit
+{
+public:
+    void attachSelection(EditSelection& s) override { selection = &s; }
+
+protected:
+    EditSelection* selection = nullptr;
+};
+
+class AddSamplesEdit final : public SelectionKeepingEdit
 {
 public:
     AddSamplesEdit(MGroup& g, std::vector<std::unique_ptr<MSample>> s) : group(g), held(std::move(s))
@@ -32,18 +44,22 @@ public:
 
     void apply(MInstrument& instrument) override
     {
-        selectionBefore = group.selectedSamples;
         for (auto& sample : held)
             instrument.insertSample(&group, std::move(sample), group.samples.size());
         held.clear();
-        group.selectedSamples.assign(1, added.back()); // as adding one by one leaves it
+        if (selection != nullptr)
+        {
+            selectionBefore = selection->samplesOf(group);
+            selection->setSamplesOf(group, { added.back() }); // as adding one by one leaves it
+        }
     }
     void revert(MInstrument& instrument) override
     {
         held.clear();
         for (auto* sample : added)
             held.push_back(instrument.detachSample(&group, sample));
-        group.selectedSamples = selectionBefore;
+        if (selection != nullptr)
+            selection->setSamplesOf(group, selectionBefore);
     }
     unsigned scope() const override { return EditScope::structure | EditScope::mapping; }
 
@@ -54,14 +70,15 @@ private:
     std::vector<MSample*> selectionBefore;
 };
 
-class RemoveSamplesEdit final : public DocumentEdit
+class RemoveSamplesEdit final : public SelectionKeepingEdit
 {
 public:
     RemoveSamplesEdit(MGroup& g, std::vector<MSample*> s) : group(g), removing(std::move(s)) {}
 
     void apply(MInstrument& instrument) override
     {
-        selectionBefore = group.selectedSamples;
+        if (selection != nullptr)
+            selectionBefore = selection->samplesOf(group);
         places.clear();
         held.clear();
         // Remembered in list order, so that putting them back in the same
@@ -75,13 +92,21 @@ public:
             places.push_back(index);
         for (const auto& [index, sample] : ordered)
             held.push_back(instrument.detachSample(&group, sample));
+        if (selection != nullptr)
+        {
+            auto kept = selectionBefore;
+            for (const auto& [index, sample] : ordered)
+                std::erase(kept, sample);
+            selection->setSamplesOf(group, std::move(kept));
+        }
     }
     void revert(MInstrument& instrument) override
     {
         for (size_t i = 0; i < held.size(); ++i)
             instrument.insertSample(&group, std::move(held[i]), places[i]);
         held.clear();
-        group.selectedSamples = selectionBefore;
+        if (selection != nullptr)
+            selection->setSamplesOf(group, selectionBefore);
     }
     unsigned scope() const override { return EditScope::structure | EditScope::mapping; }
 
@@ -93,7 +118,7 @@ private:
     std::vector<MSample*> selectionBefore;
 };
 
-class ReplaceSampleEdit final : public DocumentEdit
+class ReplaceSampleEdit final : public SelectionKeepingEdit
 {
 public:
     ReplaceSampleEdit(MSample& o, std::unique_ptr<MSample> r) : old(o), replacement(r.get()), held(std::move(r)) {}
@@ -109,13 +134,16 @@ private:
         if (group == nullptr)
             return;
         const size_t index = indexOfSample(*group, &out);
-        const bool selected = std::find(group->selectedSamples.begin(), group->selectedSamples.end(), &out) !=
-                              group->selectedSamples.end();
         auto leaving = instrument.detachSample(group, &out);
         instrument.insertSample(group, std::move(held), index);
         held = std::move(leaving);
-        if (selected)
-            group->selectedSamples.push_back(&in);
+        if (selection == nullptr)
+            return;
+        // The one coming in takes the place at the end of the selection.
+        auto samples = selection->samplesOf(*group);
+        if (std::erase(samples, &out) > 0)
+            samples.push_back(&in);
+        selection->setSamplesOf(*group, std::move(samples));
     }
 
     MSample& old;
@@ -123,16 +151,20 @@ private:
     std::unique_ptr<MSample> held; // whichever of the two is out of the group
 };
 
-class AddGroupEdit final : public DocumentEdit
+class AddGroupEdit final : public SelectionKeepingEdit
 {
 public:
     explicit AddGroupEdit(std::unique_ptr<MGroup> g) : group(g.get()), held(std::move(g)) {}
 
     void apply(MInstrument& instrument) override
     {
-        currentBefore = instrument.currentGroup;
         instrument.insertGroup(std::move(held), instrument.groups.size());
-        instrument.currentGroup = group;
+        if (selection != nullptr)
+        {
+            currentBefore = selection->currentGroup();
+            selection->setCurrentGroup(group);
+            selection->setSamplesOf(*group, std::move(samplesWhileOut));
+        }
         // An "Always Selected" group is selected from the start, as the
         // engine would select it at the next event anyway; a group that is
         // not selected looks (and, until then, is) silent.
@@ -142,7 +174,13 @@ public:
     void revert(MInstrument& instrument) override
     {
         held = instrument.detachGroup(group);
-        instrument.currentGroup = currentBefore;
+        if (selection != nullptr)
+        {
+            // Nothing outside the instrument stays selected: the group may be freed with the history.
+            samplesWhileOut = selection->samplesOf(*group);
+            selection->setSamplesOf(*group, {});
+            selection->setCurrentGroup(currentBefore);
+        }
     }
     unsigned scope() const override { return EditScope::structure | EditScope::names; }
 
@@ -150,9 +188,10 @@ private:
     MGroup* group;
     std::unique_ptr<MGroup> held;
     MGroup* currentBefore = nullptr;
+    std::vector<MSample*> samplesWhileOut;
 };
 
-class RemoveGroupEdit final : public DocumentEdit
+class RemoveGroupEdit final : public SelectionKeepingEdit
 {
 public:
     explicit RemoveGroupEdit(MGroup& g) : group(g) {}
@@ -160,9 +199,16 @@ public:
     void apply(MInstrument& instrument) override
     {
         index = indexOfGroup(instrument, &group);
-        currentBefore = instrument.currentGroup;
         activeBefore = instrument.activeGroups;
         held = instrument.detachGroup(&group);
+        if (selection != nullptr)
+        {
+            currentBefore = selection->currentGroup();
+            samplesBefore = selection->samplesOf(group);
+            selection->setSamplesOf(group, {});
+            if (currentBefore == &group)
+                selection->setCurrentGroup(instrument.groups.front().get());
+        }
     }
     void revert(MInstrument& instrument) override
     {
@@ -172,7 +218,11 @@ public:
             instrument.activateGroup(&group);
             instrument.activeGroups = activeBefore; // the activation order as it was
         }
-        instrument.currentGroup = currentBefore;
+        if (selection != nullptr)
+        {
+            selection->setSamplesOf(group, samplesBefore);
+            selection->setCurrentGroup(currentBefore);
+        }
     }
     unsigned scope() const override { return EditScope::structure | EditScope::names; }
 
@@ -180,6 +230,7 @@ private:
     MGroup& group;
     size_t index = 0;
     MGroup* currentBefore = nullptr;
+    std::vector<MSample*> samplesBefore;
     std::vector<MGroup*> activeBefore;
     std::unique_ptr<MGroup> held;
 };

@@ -323,7 +323,6 @@ bool readVXN(MInstrument& instrument, const std::string& sourcePath, VXNAccept a
 
     if (instrument.activeGroups.empty() && !instrument.groups.empty())
         instrument.activateGroup(instrument.groups.front().get());
-    instrument.currentGroup = instrument.groups.empty() ? nullptr : instrument.groups.front().get();
     instrument.updateInstrument();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "params/ParameterPanels.h"
 
+#include "editor/CDocumentEdits.h"
 #include "model/MInstrument.h"
 #include "params/CBarProperty.h"
 #include "params/CBooleanProperty.h"
@@ -137,10 +138,10 @@ juce::Array<juce::PropertyComponent*> createGroupProperties(const CPanelContext&
 
 juce::Array<juce::PropertyComponent*> createSampleProperties(const CPanelContext& c, MGroup& group)
 {
-    if (group.selectedSamples.empty())
+    const std::vector<MSample*> samples = c.edits.getSelection().samplesOf(group);
+    if (samples.empty())
         return { new CLabelProperty("Name", "Sample Name", "No sample selected") };
 
-    const std::vector<MSample*> samples = group.selectedSamples;
     // Positions are edited for one sample at a time, within its frames.
     const bool one = samples.size() == 1;
     const uint64_t frames = samples.front()->frameCount();

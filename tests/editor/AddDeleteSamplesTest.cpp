@@ -71,8 +71,9 @@ TEST_F(AddDeleteSamplesTest, MappingDialogSpreadsTheFilesAsAsked)
         EXPECT_EQ(mappings(), c.expected);
         EXPECT_TRUE(mainComponent().isModified());
         // The group's one selected sample is the last one added.
-        ASSERT_EQ(instrument().currentGroup->selectedSamples.size(), 1u);
-        EXPECT_EQ(instrument().currentGroup->selectedSamples[0], instrument().currentGroup->samples.back().get());
+        ASSERT_EQ(selection().samplesOf(*selection().currentGroup()).size(), 1u);
+        EXPECT_EQ(selection().samplesOf(*selection().currentGroup())[0],
+                  selection().currentGroup()->samples.back().get());
         // A high end raised to its low end shows in the dialog next time.
         EXPECT_GE(mainComponent().getSampleMappingContent().highKey().getValue(),
                   mainComponent().getSampleMappingContent().lowKey().getValue());
@@ -129,7 +130,7 @@ TEST_F(AddDeleteSamplesTest, SampleMappingDialogLooksAsDesigned)
         });
     mainComponent().addSamples(-1, &paths);
     EXPECT_TRUE(script.done());
-    EXPECT_EQ(instrument().currentGroup->samples.size(), 2u);
+    EXPECT_EQ(selection().currentGroup()->samples.size(), 2u);
 }
 
 TEST_F(AddDeleteSamplesTest, DeletingASampleAsksFirstWhenTold)
@@ -139,7 +140,7 @@ TEST_F(AddDeleteSamplesTest, DeletingASampleAsksFirstWhenTold)
     ModalScript mapping;
     mapping.then(mapWith([](CSampleMapping&) {}));
     mainComponent().addSamples(-1, &paths);
-    auto& group = *instrument().currentGroup;
+    auto& group = *selection().currentGroup();
     ASSERT_EQ(group.samples.size(), 2u);
 
     ModalScript cancel;
@@ -158,7 +159,7 @@ TEST_F(AddDeleteSamplesTest, DeletingASampleAsksFirstWhenTold)
     // Without confirmation nothing is asked.
     mainComponent().deleteSample(group.samples[0].get(), false);
     EXPECT_TRUE(group.samples.empty());
-    EXPECT_TRUE(group.selectedSamples.empty());
+    EXPECT_TRUE(selection().samplesOf(group).empty());
     EXPECT_TRUE(mainComponent().isModified());
 }
 
@@ -169,7 +170,7 @@ TEST_F(AddDeleteSamplesTest, DeletingGroupsKeepsAtLeastOneAndTheRightCurrentGrou
     main.addUntitledGroup();
     main.addUntitledGroup();
     ASSERT_EQ(instrument().groups.size(), 3u);
-    EXPECT_EQ(instrument().currentGroup, instrument().groups[2].get()); // the new group's tab is current
+    EXPECT_EQ(selection().currentGroup(), instrument().groups[2].get()); // the new group's tab is current
     EXPECT_EQ(main.getTabbar().getCurrentTabIndex(), 2);
 
     ModalScript cancel;
@@ -180,19 +181,19 @@ TEST_F(AddDeleteSamplesTest, DeletingGroupsKeepsAtLeastOneAndTheRightCurrentGrou
     EXPECT_EQ(instrument().groups.size(), 3u);
 
     // Not the current group: the current group stays.
-    auto* current = instrument().currentGroup;
+    auto* current = selection().currentGroup();
     ModalScript first;
     first.then(ModalScript::click("OK"));
     main.deleteGroup(instrument().groups[1].get());
     EXPECT_EQ(instrument().groups.size(), 2u);
-    EXPECT_EQ(instrument().currentGroup, current);
+    EXPECT_EQ(selection().currentGroup(), current);
 
     // The current group: the first group becomes current.
     ModalScript second;
     second.then(ModalScript::click("OK"));
     main.deleteGroup(current);
     ASSERT_EQ(instrument().groups.size(), 1u);
-    EXPECT_EQ(instrument().currentGroup, instrument().groups[0].get());
+    EXPECT_EQ(selection().currentGroup(), instrument().groups[0].get());
     EXPECT_EQ(main.getTabbar().getNumTabs(), 1);
 
     // The only group is kept.

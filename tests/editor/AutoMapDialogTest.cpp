@@ -178,6 +178,6 @@ TEST_F(AutoMapDialogTest, CancellingThePreviewChangesNothing)
     if (HasFatalFailure())
         return;
     EXPECT_EQ(instrument().groups.size(), 1u);
-    EXPECT_TRUE(instrument().currentGroup->samples.empty());
+    EXPECT_TRUE(selection().currentGroup()->samples.empty());
     EXPECT_FALSE(edits().canUndo());
 }

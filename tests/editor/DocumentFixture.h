@@ -81,7 +81,7 @@ protected:
     std::vector<std::array<int, 5>> mappings()
     {
         std::vector<std::array<int, 5>> result;
-        for (const auto& s : instrument().currentGroup->samples)
+        for (const auto& s : selection().currentGroup()->samples)
             result.push_back({ s->params.keyLow, s->params.keyHigh, s->params.velocityLow, s->params.velocityHigh,
                                s->params.rootKey });
         return result;

@@ -100,7 +100,7 @@ TEST_F(DocumentOpenSaveTest, FailedOpensLeaveAUsableDocument)
         EXPECT_EQ(script.seen, juce::StringArray("Vorla Sampler Editor. Unable to load this vx2 file."));
         EXPECT_EQ((int)instrument().groups.size(), c.groupsAfter);
         EXPECT_EQ(window->getName(), c.titleAfter);
-        EXPECT_NE(instrument().currentGroup, nullptr);
+        EXPECT_NE(selection().currentGroup(), nullptr);
         EXPECT_EQ(mainComponent().getRecentFiles().getFile(0).getFullPathName(), juce::String(piano));
         if (c.groupsAfter == 1)
         {

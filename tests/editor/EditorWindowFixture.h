@@ -39,6 +39,8 @@ protected:
     }
 
     CMainComponent& mainComponent() { return window->getMainComponent(); }
+    // The current group and the selected samples the views show.
+    CSelection& selection() { return mainComponent().getDocumentEdits().getSelection(); }
 
     static std::unique_ptr<juce::PropertiesFile> readSettings() { return AppSettings::openApplicationSettings(); }
 

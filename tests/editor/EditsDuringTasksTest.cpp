@@ -204,7 +204,7 @@ TEST_P(EditsDuringTasksTest, NothingButTheTaskChangesTheInstrument)
     }
     else
     {
-        group().selectedSamples = { group().samples.front().get() };
+        selection().setSamplesOf(group(), { group().samples.front().get() });
         mainComponent().selectionChanged(false);
         window->toFront(true);
         map().grabKeyboardFocus();

@@ -43,9 +43,12 @@ struct KeyboardFixture : public ::testing::Test
         setup.rootKey = 52;
         sample = addSample(*instrument, *instrument->groups.front(), sine(1000, 440.0), setup);
         edits = std::make_unique<CDocumentEdits>(*instrument, editCounter);
+        selection().selectOnly(sample);
         keyboard = std::make_unique<CKeyboard>(state, *instrument, listener, *edits);
         keyboard->setSize(1280, 60);
     }
+
+    CSelection& selection() { return edits->getSelection(); }
 
     juce::Colour pixel(int x, int y)
     {
@@ -137,7 +140,7 @@ TEST_F(KeyboardFixture, OneSelectedSampleShowsRootAndRangeInColour)
         { 49, false, grey },   { 58, false, grey },   { 60, true, juce::Colours::white },
         { 47, true, juce::Colours::white },
     };
-    ASSERT_EQ(instrument->groups.front()->selectedSamples.size(), 1u);
+    ASSERT_EQ(selection().samplesOf(*instrument->groups.front()).size(), 1u);
     for (const auto& c : cases)
     {
         const auto at = c.white ? whiteKeyPoint(c.note) : blackKeyPoint(c.note);
@@ -149,9 +152,9 @@ TEST_F(KeyboardFixture, OneSelectedSampleShowsRootAndRangeInColour)
 
     // Two selected samples, or none: no colours.
     auto* second = addSample(*instrument, *instrument->groups.front(), sine(1000, 440.0));
-    instrument->groups.front()->selectedSamples = { sample, second };
+    selection().setSamplesOf(*instrument->groups.front(), { sample, second });
     EXPECT_EQ(pixel(whiteKeyPoint(52).x, whiteKeyPoint(52).y).toString(), juce::Colours::white.toString());
-    instrument->groups.front()->selectedSamples.clear();
+    selection().setSamplesOf(*instrument->groups.front(), {});
     EXPECT_EQ(pixel(whiteKeyPoint(52).x, whiteKeyPoint(52).y).toString(), juce::Colours::white.toString());
     EXPECT_LT(pixel(blackKeyPoint(49).x, blackKeyPoint(49).y).getBrightness(), 0.3f);
 }
@@ -186,7 +189,7 @@ TEST_F(KeyboardFixture, RightClickSetsTheRootKeyAsAnUndoableEditWithoutPlaying)
     EXPECT_EQ(sample->params.rootKey, 52);
     EXPECT_FALSE(edits->canUndo());
 
-    instrument->groups.front()->selectedSamples.clear();
+    selection().setSamplesOf(*instrument->groups.front(), {});
     click(70, juce::ModifierKeys::rightButtonModifier);
     EXPECT_EQ(sample->params.rootKey, 52) << "no selected sample, nothing to change";
     EXPECT_TRUE(listener.remaps.empty()) << "the edit path refreshes, not the listener";

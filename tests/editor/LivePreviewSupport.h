@@ -25,6 +25,7 @@ protected:
         setup.loopMode = kLoopUntilEnd;
         setup.releaseMs = 1.0f;
         sine = engine_test::addSample(instrument, *instrument.groups.front(), engine_test::sine(44100, 440.0), setup);
+        selection().selectOnly(sine); // as adding it in the editor leaves it
         mainComponent().refreshAll();
         window->toFront(true);
         waitForWindowManager();

@@ -213,7 +213,7 @@ TEST_F(LivePreviewTest, AnAlwaysSelectedGroupFromAddGroupIsSelectedAndPlaysAtOnc
 TEST_F(LivePreviewTest, RightClickMovesTheRootKeyOfTheOneSelectedSampleAndPlaysNothing)
 {
     ASSERT_TRUE(x.isAvailable());
-    ASSERT_EQ(mainComponent().getInstrument().groups.front()->selectedSamples.size(), 1u);
+    ASSERT_EQ(selection().samplesOf(*mainComponent().getInstrument().groups.front()).size(), 1u);
     x.press(keyboard(), keyPoint(62), 3);
     EXPECT_FALSE(keyboardState().isNoteOn(1, 62));
     x.release(3);
@@ -221,7 +221,7 @@ TEST_F(LivePreviewTest, RightClickMovesTheRootKeyOfTheOneSelectedSampleAndPlaysN
     EXPECT_EQ(peak(deviceBlocks(4)), 0.0f);
 
     // With no selected sample a right click changes nothing.
-    mainComponent().getInstrument().groups.front()->selectedSamples.clear();
+    selection().setSamplesOf(*mainComponent().getInstrument().groups.front(), {});
     x.press(keyboard(), keyPoint(65), 3);
     x.release(3);
     EXPECT_EQ(sine->params.rootKey, 62);

@@ -187,7 +187,7 @@ TEST_F(MainWindowTest, AddGroupAddsAnUntitledTabAndMakesItCurrent)
     auto& instrument = main.getInstrument();
     ASSERT_EQ(instrument.groups.size(), 2u);
     EXPECT_EQ(instrument.groups[1]->name, "Untitled Group");
-    EXPECT_EQ(instrument.currentGroup, instrument.groups[1].get());
+    EXPECT_EQ(selection().currentGroup(), instrument.groups[1].get());
     EXPECT_EQ(main.getTabbar().getNumTabs(), 2);
     EXPECT_EQ(main.getTabbar().getCurrentTabIndex(), 1);
     EXPECT_EQ(main.getTabbar().getCurrentTabName(), "Untitled Group");
@@ -215,5 +215,5 @@ TEST_F(MainWindowTest, SelectingATabMakesItsGroupCurrent)
     auto& main = mainComponent();
     main.performCommand(EditorCommands::addGroup);
     main.getTabbar().setCurrentTabIndex(0);
-    EXPECT_EQ(main.getInstrument().currentGroup, main.getInstrument().groups[0].get());
+    EXPECT_EQ(selection().currentGroup(), main.getInstrument().groups[0].get());
 }

@@ -38,13 +38,14 @@ protected:
     CMapping& map() { return dynamic_cast<CMapping&>(mainComponent().getMapView()); }
     juce::TableListBox& table() { return dynamic_cast<juce::TableListBox&>(mainComponent().getSampleTable()); }
     CDocumentEdits& edits() { return mainComponent().getDocumentEdits(); }
-    MGroup& group() { return *instrument().currentGroup; }
+    MGroup& group() { return *selection().currentGroup(); }
 
     void clearZones()
     {
         auto& g = group();
         while (!g.samples.empty())
             instrument().removeSample(&g, g.samples.back().get());
+        selection().keepValid(instrument()); // removed outside the edits
         edits().clearHistory();
         mainComponent().refreshAll();
     }
@@ -58,7 +59,7 @@ protected:
         setup.velocityLow = velocityLow;
         setup.velocityHigh = velocityHigh;
         MSample* sample = engine_test::addSample(instrument(), group(), engine_test::sine(500, 440.0), setup);
-        group().selectedSamples.clear();
+        selection().setSamplesOf(group(), {});
         edits().clearHistory();
         mainComponent().refreshAll();
         return sample;

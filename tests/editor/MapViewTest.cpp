@@ -37,21 +37,21 @@ TEST_F(MapViewTest, KeysAndZonesLieOnTheGridOfA1280PixelMap)
 
     // A click at x 645 is key 64: the upper zone.
     clickOnMap({ 645, 100 });
-    EXPECT_EQ(group().selectedSamples, std::vector<MSample*> { upper });
+    EXPECT_EQ(selection().samplesOf(group()), std::vector<MSample*> { upper });
     // Through the X server, as a user clicks.
     clickOnMap({ 500, 500 });
-    ASSERT_TRUE(group().selectedSamples.empty());
+    ASSERT_TRUE(selection().samplesOf(group()).empty());
     x.press(map(), { 680, 100 }, 1);
     x.release(1);
-    ASSERT_TRUE(XInput::waitUntil([&] { return group().selectedSamples == std::vector<MSample*> { upper }; }));
+    ASSERT_TRUE(XInput::waitUntil([&] { return selection().samplesOf(group()) == std::vector<MSample*> { upper }; }));
     EXPECT_TRUE(looksLike(mapPixel(675, 100), over(CMapping::selectedZoneFill)));
     EXPECT_TRUE(looksLike(mapPixel(641, 100), juce::Colour(CMapping::selectedZoneOutline)));
     // Key 63 is the lower zone (x 639 would grab the selected zone's left edge);
     // the upper zone's lower half is empty.
     clickOnMap({ 635, 100 });
-    EXPECT_EQ(group().selectedSamples, std::vector<MSample*> { lower });
+    EXPECT_EQ(selection().samplesOf(group()), std::vector<MSample*> { lower });
     clickOnMap({ 645, 500 });
-    EXPECT_TRUE(group().selectedSamples.empty());
+    EXPECT_TRUE(selection().samplesOf(group()).empty());
     keepScreenshot(map(), "map-zones");
 }
 
@@ -80,7 +80,7 @@ TEST_F(MapViewTest, DragsMoveAndResizeTheZoneStoppingAtTheEdges)
     {
         clearZones();
         MSample* sample = addZone(c.start[0], c.start[1], c.start[2], c.start[3]);
-        group().selectedSamples = { sample };
+        selection().setSamplesOf(group(), { sample });
         const SampleParams before = sample->params;
 
         map().mouseDown(mouseAt(map(), c.press, c.press));
@@ -109,7 +109,7 @@ TEST_F(MapViewTest, DragsMoveAndResizeTheZoneStoppingAtTheEdges)
 TEST_F(MapViewTest, AMovedZonePlaysWhereItWasDroppedAndUndoPutsItBack)
 {
     MSample* sample = addZone(20, 30);
-    group().selectedSamples = { sample };
+    selection().setSamplesOf(group(), { sample });
     dragOnMap({ 250, 300 }, { { 300, 300 }, { 1050, 300 } });
     EXPECT_EQ(zoneOf(*sample), (Zone { 100, 110, 0, 127 }));
     EXPECT_EQ(group().cellTable.cell(105, 100).size(), 1u) << "the engine plays the new keys";
@@ -130,7 +130,7 @@ TEST_F(MapViewTest, HandlesShowTheirCursorsOnlyForTheOneSelectedZone)
         return map().getMouseCursor();
     };
     EXPECT_EQ(cursorAt({ 250, 400 }), juce::MouseCursor(juce::MouseCursor::NormalCursor)) << "nothing selected";
-    group().selectedSamples = { sample };
+    selection().setSamplesOf(group(), { sample });
     EXPECT_EQ(cursorAt({ 250, 400 }), juce::MouseCursor(juce::MouseCursor::DraggingHandCursor));
     EXPECT_EQ(cursorAt({ 250, 321 }), juce::MouseCursor(juce::MouseCursor::UpDownResizeCursor));
     EXPECT_EQ(cursorAt({ 202, 400 }), juce::MouseCursor(juce::MouseCursor::LeftRightResizeCursor));
@@ -142,7 +142,7 @@ TEST_F(MapViewTest, ArrowKeysNudgeEverySelectedZoneAsOneStep)
 {
     MSample* a = addZone(0, 10, 0, 127);
     MSample* b = addZone(50, 60, 20, 40);
-    group().selectedSamples = { a, b };
+    selection().setSamplesOf(group(), { a, b });
     EXPECT_FALSE(map().keyPressed(juce::KeyPress(juce::KeyPress::leftKey))) << "arrows reach the parents too";
     EXPECT_EQ(zoneOf(*a), (Zone { 0, 9, 0, 127 })) << "pushed against the edge, the zone shrinks";
     EXPECT_EQ(zoneOf(*b), (Zone { 49, 59, 20, 40 }));
@@ -159,7 +159,7 @@ TEST_F(MapViewTest, ArrowKeysNudgeEverySelectedZoneAsOneStep)
     EXPECT_FALSE(edits().canUndo());
 
     // A real key press, with the map focused.
-    group().selectedSamples = { b };
+    selection().setSamplesOf(group(), { b });
     window->toFront(true);
     map().grabKeyboardFocus();
     ASSERT_TRUE(XInput::waitUntil([&] { return map().hasKeyboardFocus(false) && window->isActiveWindow(); }));
@@ -174,11 +174,11 @@ TEST_F(MapViewTest, AClickInAnOverlapPicksTheFirstZoneAndShiftTogglesTheSelectio
     MSample* first = addZone(40, 60);
     MSample* second = addZone(50, 70);
     clickOnMap({ 555, 300 });
-    EXPECT_EQ(group().selectedSamples, std::vector<MSample*> { first });
+    EXPECT_EQ(selection().samplesOf(group()), std::vector<MSample*> { first });
     clickOnMap({ 655, 300 }, true);
-    EXPECT_EQ(group().selectedSamples, (std::vector<MSample*> { first, second }));
+    EXPECT_EQ(selection().samplesOf(group()), (std::vector<MSample*> { first, second }));
     clickOnMap({ 405, 300 }, true);
-    EXPECT_EQ(group().selectedSamples, std::vector<MSample*> { second });
+    EXPECT_EQ(selection().samplesOf(group()), std::vector<MSample*> { second });
     EXPECT_FALSE(edits().canUndo()) << "selecting is no edit";
 }
 
@@ -194,13 +194,13 @@ TEST_F(MapViewTest, TheRubberBandAddsTheZonesItCrosses)
     keepScreenshot(map(), "map-lasso");
     map().mouseUp(mouseAt(map(), { 420, 560 }, { 90, 130 }, {}));
     EXPECT_FALSE(map().isLassoActive());
-    EXPECT_EQ(group().selectedSamples, (std::vector<MSample*> { a, b }));
+    EXPECT_EQ(selection().samplesOf(group()), (std::vector<MSample*> { a, b }));
     (void)c;
     // From the lower right to the upper left as well.
     dragOnMap({ 720, 10 }, { { 712, 5 } });
-    EXPECT_TRUE(group().selectedSamples.empty()) << "a band touching a zone's edge does not take it";
+    EXPECT_TRUE(selection().samplesOf(group()).empty()) << "a band touching a zone's edge does not take it";
     dragOnMap({ 720, 10 }, { { 705, 5 } });
-    EXPECT_EQ(group().selectedSamples, std::vector<MSample*> { c });
+    EXPECT_EQ(selection().samplesOf(group()), std::vector<MSample*> { c });
 }
 
 TEST_F(MapViewTest, DeleteAsksOnceAndRemovesTheSelectionAsOneUndoableStep)
@@ -208,7 +208,7 @@ TEST_F(MapViewTest, DeleteAsksOnceAndRemovesTheSelectionAsOneUndoableStep)
     MSample* a = addZone(10, 20);
     MSample* b = addZone(30, 40);
     MSample* kept = addZone(50, 60);
-    group().selectedSamples = { a, b };
+    selection().setSamplesOf(group(), { a, b });
 
     ModalScript cancel;
     cancel.then(cancel.record(ModalScript::click("Cancel")));
@@ -241,14 +241,14 @@ TEST_F(MapViewTest, SelectionFollowsBetweenTableAndMap)
     EXPECT_EQ(table().getSelectedRow(), 1);
     // Two zones: no row.
     clickOnMap({ 155, 300 }, true);
-    EXPECT_EQ(group().selectedSamples, (std::vector<MSample*> { b, a }));
+    EXPECT_EQ(selection().samplesOf(group()), (std::vector<MSample*> { b, a }));
     EXPECT_EQ(table().getNumSelectedRows(), 0);
 
     // A row chosen in the table selects that sample alone in the map.
     showMap(false);
     table().selectRow(2);
     pumpMessages();
-    EXPECT_EQ(group().selectedSamples, std::vector<MSample*> { c });
+    EXPECT_EQ(selection().samplesOf(group()), std::vector<MSample*> { c });
     showMap(true);
     EXPECT_TRUE(looksLike(mapPixel(575, 300), over(CMapping::selectedZoneFill)));
     EXPECT_TRUE(looksLike(mapPixel(175, 300), over(CMapping::zoneFill)));
@@ -294,7 +294,7 @@ TEST_F(MapViewTest, TheContextMenuShowsOverlapsAndHolesOverTheMap)
     x.release(3);
     chooseMenuItem(0);
     ASSERT_TRUE(XInput::waitUntil([&] { return map().showsMappingCheck(); }));
-    EXPECT_TRUE(group().selectedSamples.empty()) << "the right click selects nothing";
+    EXPECT_TRUE(selection().samplesOf(group()).empty()) << "the right click selects nothing";
     keepScreenshot(map(), "map-mapping-check");
     const auto reddish = [](juce::Colour c) { return c.getRed() > c.getBlue() + 40; };
     EXPECT_FALSE(reddish(before[0]));

@@ -40,7 +40,7 @@ TEST_F(NoteNamingTest, KeySwitchRowShowsTheKeyboardsNameAndTheNumber)
 {
     openWindow();
     auto& main = mainComponent();
-    main.getInstrument().currentGroup->params.selectKey = 24;
+    selection().currentGroup()->params.selectKey = 24;
     main.rebuildPanels();
     auto* row = noteRow(1, "- Key Switch");
     ASSERT_NE(row, nullptr);

@@ -222,14 +222,14 @@ TEST_F(SampleTableTest, DoubleClickDeleteKeyAndTheRowMenuDeleteAfterAsking)
 TEST_F(SampleTableTest, ARowChosenWithoutACurrentGroupChangesNothing)
 {
     addZone(40, 50);
-    MGroup* shown = instrument().currentGroup;
-    instrument().currentGroup = nullptr; // a project with no group to show
+    MGroup* shown = selection().currentGroup();
+    selection().setCurrentGroup(nullptr); // a project with no group to show
     const bool modifiedBefore = mainComponent().isModified();
 
     for (const int row : { 0, 1, -1 })
         model().selectedRowsChanged(row);
 
-    EXPECT_TRUE(shown->selectedSamples.empty());
+    EXPECT_TRUE(selection().samplesOf(*shown).empty());
     EXPECT_EQ(mainComponent().isModified(), modifiedBefore);
-    instrument().currentGroup = shown;
+    selection().setCurrentGroup(shown);
 }

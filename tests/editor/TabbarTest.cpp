@@ -17,7 +17,7 @@ TEST_F(TabbarTest, TabsFollowTheGroupsWithTheirNamesAndColours)
 {
     instrument().groups.front()->name = "";
     MGroup* strings = instrument().addGroup("Strings");
-    instrument().currentGroup = strings;
+    selection().setCurrentGroup(strings);
     auto& tabs = mainComponent().getTabbar();
     tabs.rebuildTabs();
     ASSERT_EQ(tabs.getNumTabs(), 2);
@@ -29,15 +29,15 @@ TEST_F(TabbarTest, TabsFollowTheGroupsWithTheirNamesAndColours)
                                                                                            : CTabbar::inactiveColour));
     // A current group that is not in the list: no tab is current.
     MGroup stray;
-    instrument().currentGroup = &stray;
+    selection().setCurrentGroup(&stray);
     tabs.rebuildTabs();
     EXPECT_EQ(tabs.getCurrentTabIndex(), -1);
-    instrument().currentGroup = strings;
+    selection().setCurrentGroup(strings);
     tabs.rebuildTabs();
 
     // Choosing a tab makes its group current.
     tabs.setCurrentTabIndex(0, true);
-    EXPECT_EQ(instrument().currentGroup, instrument().groups.front().get());
+    EXPECT_EQ(selection().currentGroup(), instrument().groups.front().get());
 }
 
 TEST_F(TabbarTest, GroupsMoveOnePlaceAndNeverPastTheEnds)
@@ -46,7 +46,7 @@ TEST_F(TabbarTest, GroupsMoveOnePlaceAndNeverPastTheEnds)
     instrument().addGroup("B");
     instrument().addGroup("C");
     auto& tabs = mainComponent().getTabbar();
-    instrument().currentGroup = instrument().groups[1].get();
+    selection().setCurrentGroup(instrument().groups[1].get());
     tabs.rebuildTabs();
     using Names = std::vector<std::string>;
     struct Case
@@ -72,8 +72,8 @@ TEST_F(TabbarTest, GroupsMoveOnePlaceAndNeverPastTheEnds)
         tabs.tabMenuChosen(c.tab, c.item);
         EXPECT_EQ(groupNames(instrument()), c.order) << c.what;
         EXPECT_EQ(tabs.getCurrentTabIndex(), c.currentTab) << c.what;
-        EXPECT_EQ(tabs.getTabNames()[tabs.getCurrentTabIndex()],
-                  juce::String(instrument().currentGroup->name)) << c.what << ": the current tab is the current group";
+        EXPECT_EQ(tabs.getTabNames()[tabs.getCurrentTabIndex()], juce::String(selection().currentGroup()->name))
+            << c.what << ": the current tab is the current group";
         if (before != c.order)
             ++steps;
     }

@@ -29,7 +29,7 @@ protected:
     std::vector<MSample*> currentSamples()
     {
         std::vector<MSample*> result;
-        for (const auto& s : instrument().currentGroup->samples)
+        for (const auto& s : selection().currentGroup()->samples)
             result.push_back(s.get());
         return result;
     }
@@ -80,7 +80,7 @@ TEST_F(UndoRedoTest, KeysTakeBackAndRemakeStructuralEdits)
     pressWithControl(XK_z, true);
     EXPECT_TRUE(XInput::waitUntil([&] { return instrument().groups.size() == 2; }));
     EXPECT_EQ(mainComponent().getTabbar().getNumTabs(), 2);
-    EXPECT_EQ(instrument().currentGroup, instrument().groups[1].get());
+    EXPECT_EQ(selection().currentGroup(), instrument().groups[1].get());
 }
 
 TEST_F(UndoRedoTest, SamplesAndGroupsComeBackAsTheyWere)
@@ -89,12 +89,12 @@ TEST_F(UndoRedoTest, SamplesAndGroupsComeBackAsTheyWere)
     addTwoSamples();
     const auto added = currentSamples();
     ASSERT_EQ(added.size(), 2u);
-    MGroup* firstGroup = instrument().currentGroup;
+    MGroup* firstGroup = selection().currentGroup();
 
     mainComponent().deleteSample(added[0], false);
     EXPECT_EQ(currentSamples(), std::vector<MSample*> { added[1] });
     mainComponent().addUntitledGroup();
-    MGroup* untitled = instrument().currentGroup;
+    MGroup* untitled = selection().currentGroup();
     ModalScript confirm;
     confirm.then(ModalScript::click("OK"));
     mainComponent().deleteGroup(firstGroup);
@@ -107,7 +107,7 @@ TEST_F(UndoRedoTest, SamplesAndGroupsComeBackAsTheyWere)
     EXPECT_TRUE(instrument().isActive(firstGroup));
     main.performCommand(EditorCommands::undo);
     EXPECT_EQ(instrument().groups.size(), 1u);
-    EXPECT_EQ(instrument().currentGroup, firstGroup) << "current again, as before the group was added";
+    EXPECT_EQ(selection().currentGroup(), firstGroup) << "current again, as before the group was added";
     main.performCommand(EditorCommands::undo);
     EXPECT_EQ(currentSamples(), added) << "the same sample at its place";
     main.performCommand(EditorCommands::undo);
@@ -124,7 +124,7 @@ TEST_F(UndoRedoTest, ADragIsOneStepAndUndoRestoresTheBlockByteForByte)
 {
     openWindow();
     addTwoSamples();
-    MSample& sample = *instrument().currentGroup->samples[0];
+    MSample& sample = *selection().currentGroup()->samples[0];
     const SampleParams before = sample.params;
 
     edits().beginGesture("Move Zone");
@@ -139,7 +139,7 @@ TEST_F(UndoRedoTest, ADragIsOneStepAndUndoRestoresTheBlockByteForByte)
     ASSERT_TRUE(edits().undo());
     EXPECT_EQ(std::memcmp(&sample.params, &before, sizeof before), 0);
     ASSERT_TRUE(edits().undo()) << "the step before the drag: adding the samples";
-    EXPECT_TRUE(instrument().currentGroup->samples.empty());
+    EXPECT_TRUE(selection().currentGroup()->samples.empty());
 }
 
 TEST_F(UndoRedoTest, UndoingToTheSavedStateClearsModified)
@@ -152,7 +152,7 @@ TEST_F(UndoRedoTest, UndoingToTheSavedStateClearsModified)
     ASSERT_FALSE(main.isModified());
     EXPECT_FALSE(edits().canUndo());
 
-    MSample& sample = *instrument().currentGroup->samples[0];
+    MSample& sample = *selection().currentGroup()->samples[0];
     edits().changeSample(sample, [](SampleParams& p) { p.gain = -3.0f; }, ParameterEffect::coefficients, "Gain");
     EXPECT_TRUE(main.isModified());
     edits().undo();
@@ -212,16 +212,16 @@ TEST_F(UndoRedoTest, ShowingAnotherGroupOrChoosingASampleIsNoChange)
     RecoveryCopy::remove(); // what earlier tests left
 
     main.getTabbar().setCurrentTabIndex(1);
-    EXPECT_EQ(instrument().currentGroup, instrument().groups[1].get());
+    EXPECT_EQ(selection().currentGroup(), instrument().groups[1].get());
     auto& table = dynamic_cast<juce::TableListBox&>(main.getSampleTable());
     table.selectRow(1);
     pumpMessages();
-    EXPECT_EQ(instrument().currentGroup->selectedSamples.size(), 1u);
+    EXPECT_EQ(selection().samplesOf(*selection().currentGroup()).size(), 1u);
     main.selectionChanged(false); // what the map reports after a click on a zone
     EXPECT_FALSE(main.isModified());
 
     // Undo reaches the state just opened again.
-    MSample& sample = *instrument().currentGroup->samples[0];
+    MSample& sample = *selection().currentGroup()->samples[0];
     edits().changeSample(sample, [](SampleParams& p) { p.gain = -3.0f; }, ParameterEffect::coefficients, "Gain");
     EXPECT_TRUE(main.isModified());
     edits().undo();

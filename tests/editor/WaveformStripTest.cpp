@@ -45,9 +45,9 @@ protected:
         const auto stored = fromNativePath(writeLoopedSine("pad.wav"));
         added.push_back(std::make_unique<MSample>(&instrument(), stored));
         added.back()->storedPath = stored;
-        MGroup& group = *instrument().currentGroup;
+        MGroup& group = *selection().currentGroup();
         main.getDocumentEdits().perform(makeAddSamplesEdit(group, std::move(added)), "Add Samples");
-        group.selectedSamples = { group.samples.front().get() };
+        selection().setSamplesOf(group, { group.samples.front().get() });
         main.selectionChanged(false);
         main.performCommand(EditorCommands::toggleWaveform);
         waitUntil([&] { return strip().isWaveformReady(); });
@@ -55,7 +55,7 @@ protected:
     }
 
     CWaveformStrip& strip() { return mainComponent().getWaveformStrip(); }
-    MSample& shownSample() { return *instrument().currentGroup->samples.front(); }
+    MSample& shownSample() { return *selection().currentGroup()->samples.front(); }
 
     void waitUntil(const std::function<bool()>& condition)
     {

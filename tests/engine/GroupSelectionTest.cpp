@@ -1,3 +1,4 @@
+#include "selection/CSelection.h"
 #include "support/EngineTestKit.h"
 
 #include <gtest/gtest.h>
@@ -282,10 +283,12 @@ TEST(GroupOperations, MoveGroupAndCurrentGroupIndex)
     EXPECT_EQ(f.group(2), b);
     f.instrument->moveGroup(0, 3); // invalid: nothing moves
     EXPECT_EQ(f.group(0), c);
-    f.instrument->setCurrentGroupIndex(2);
-    EXPECT_EQ(f.instrument->currentGroup, b);
-    EXPECT_EQ(f.instrument->currentGroupIndex(), 2);
-    f.instrument->setCurrentGroupIndex(7);
-    EXPECT_EQ(f.instrument->currentGroup, nullptr);
-    EXPECT_EQ(f.instrument->currentGroupIndex(), -1);
+    // The editor's current group goes by place in the moved groups.
+    CSelection selection;
+    selection.setCurrentGroupIndex(*f.instrument, 2);
+    EXPECT_EQ(selection.currentGroup(), b);
+    EXPECT_EQ(selection.currentGroupIndex(*f.instrument), 2);
+    selection.setCurrentGroupIndex(*f.instrument, 7);
+    EXPECT_EQ(selection.currentGroup(), nullptr);
+    EXPECT_EQ(selection.currentGroupIndex(*f.instrument), -1);
 }

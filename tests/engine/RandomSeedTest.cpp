@@ -26,7 +26,7 @@ std::vector<float> randomChoices(MInstrument& instrument)
 TEST(RandomSeed, TheSameSeedRepeatsTheRandomChoices)
 {
     auto instrument = makeInstrument();
-    MGroup& group = *instrument->currentGroup;
+    MGroup& group = *instrument->groups.front();
     group.params.overlapMode = kTotalRandom;
     for (float level : { 0.1f, 0.2f, 0.3f, 0.4f })
         addSample(*instrument, group, constant(4096, level));

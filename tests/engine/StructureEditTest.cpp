@@ -50,7 +50,6 @@ TEST_F(NoteWaitingForTheVoice, RemovingItsSampleStopsEveryVoiceAndNeverStartsThe
     EXPECT_FALSE(voice().hasPendingNote());
     EXPECT_EQ(group.samples.size(), 1u);
     EXPECT_TRUE(group.cellTable.cell(70, 100).empty());
-    EXPECT_TRUE(group.selectedSamples.empty() || group.selectedSamples.front() != high);
     render(*instrument, 256);
     EXPECT_TRUE(playingVoices(*instrument).empty());
 }
@@ -62,19 +61,18 @@ TEST_F(NoteWaitingForTheVoice, RemovingTheSampleItStealsFromStillStartsIt)
     EXPECT_EQ(voice().sample(), high);
 }
 
-TEST(RemoveSample, AddSampleSelectsItAndIgnoresForeignSamples)
+TEST(RemoveSample, IgnoresForeignSamples)
 {
     auto instrument = makeInstrument();
     MGroup& group = *instrument->groups.front();
     MSample* a = addSample(*instrument, group, constant(10, 0.1f), {});
-    EXPECT_EQ(group.selectedSamples, std::vector<MSample*> { a });
     MSample* b = addSample(*instrument, group, constant(10, 0.1f), {});
-    EXPECT_EQ(group.selectedSamples, std::vector<MSample*> { b });
     MSample foreign(instrument.get());
     instrument->removeSample(&group, &foreign); // not in the group: nothing happens
     EXPECT_EQ(group.samples.size(), 2u);
     instrument->removeSample(&group, b);
-    EXPECT_TRUE(group.selectedSamples.empty());
+    ASSERT_EQ(group.samples.size(), 1u);
+    EXPECT_EQ(group.samples.front().get(), a);
 }
 
 TEST(RemoveGroup, DropsWaitingNotesOfItsSamples)

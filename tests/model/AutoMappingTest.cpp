@@ -6,6 +6,7 @@
 #include "model/MInstrument.h"
 #include "model/MSample.h"
 #include "model/ParameterBlocks.h"
+#include "selection/CSelection.h"
 #include "support/PitchedTones.h"
 #include "support/TempFolder.h"
 
@@ -174,9 +175,12 @@ TEST_F(AutoMappingTest, TheEditAddsEverySampleInOneStepAndTakesThemAllBack)
     const auto rows = autoMapRows(analyseSampleFiles(paths, settings.analysis), settings);
 
     MInstrument instrument;
-    MGroup& target = *instrument.currentGroup;
+    MGroup& target = *instrument.groups.front();
+    CSelection selection;
+    selection.showDocument(instrument);
     auto edit = makeAutoMapEdit(target, rows, loadAutoMappedSamples(instrument, rows));
     ASSERT_NE(edit, nullptr);
+    edit->attachSelection(selection); // every step of the sequence keeps it
     edit->apply(instrument);
 
     ASSERT_EQ(instrument.groups.size(), 2u);
@@ -194,9 +198,14 @@ TEST_F(AutoMappingTest, TheEditAddsEverySampleInOneStepAndTakesThemAllBack)
                                     kick.params.velocityHigh }),
               (std::array<int, 4> { 64, 127, 0, 127 }));
 
+    EXPECT_EQ(selection.currentGroup(), &turns) << "the added group is shown";
+    EXPECT_EQ(selection.samplesOf(target), std::vector<MSample*> { target.samples.back().get() });
+
     edit->revert(instrument);
     EXPECT_EQ(instrument.groups.size(), 1u);
     EXPECT_TRUE(target.samples.empty());
+    EXPECT_EQ(selection.currentGroup(), &target);
+    EXPECT_TRUE(selection.samplesOf(target).empty());
     edit->apply(instrument); // redo puts back the same samples
     EXPECT_EQ(instrument.groups.size(), 2u);
     EXPECT_EQ(target.samples.size(), 6u);

@@ -2,6 +2,7 @@
 // blocks byte for byte, structure with the same objects in the same places.
 #include "model/DocumentEdit.h"
 #include "params/description/ParameterDescription.h"
+#include "selection/CSelection.h"
 #include "support/EngineTestKit.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +25,13 @@ protected:
         for (int i = 0; i < 4; ++i)
             samples.push_back(addSample(*instrument, *first, constant(1000, 0.25f),
                                         SampleSetup { .keyLow = i * 10, .keyHigh = i * 10 + 9 }));
+        selection.showDocument(*instrument);
     }
 
     // What the history does around every edit.
     void apply(DocumentEdit& edit)
     {
+        edit.attachSelection(selection);
         MInstrument::StructureEdit lock(*instrument);
         edit.apply(*instrument);
     }
@@ -57,6 +60,7 @@ protected:
     std::unique_ptr<MInstrument> instrument;
     MGroup* first = nullptr;
     std::vector<MSample*> samples;
+    CSelection selection; // the editor's, as the history attaches it
 };
 
 // The first sample the group's cells hold at a key (velocity 64), or null.
@@ -165,19 +169,19 @@ TEST_F(DocumentEditTest, StepsOfADragBecomeOne)
 
 TEST_F(DocumentEditTest, RemovedSamplesReturnToTheirPlacesWithTheirSelection)
 {
-    first->selectedSamples = { samples[3], samples[1] };
+    selection.setSamplesOf(*first, { samples[3], samples[1] });
     const auto order = groupSamples(*first);
 
     auto edit = makeRemoveSamplesEdit(*first, { samples[3], samples[1] });
     ASSERT_NE(edit, nullptr);
     apply(*edit);
     EXPECT_EQ(groupSamples(*first), (std::vector<MSample*> { samples[0], samples[2] }));
-    EXPECT_TRUE(first->selectedSamples.empty());
+    EXPECT_TRUE(selection.samplesOf(*first).empty());
     EXPECT_EQ(cellAt(*first, 15), nullptr);
 
     revert(*edit);
     EXPECT_EQ(groupSamples(*first), order);
-    EXPECT_EQ(first->selectedSamples, (std::vector<MSample*> { samples[3], samples[1] }));
+    EXPECT_EQ(selection.samplesOf(*first), (std::vector<MSample*> { samples[3], samples[1] }));
     EXPECT_EQ(cellAt(*first, 15), samples[1]);
     EXPECT_EQ(samples[1]->group, first);
 
@@ -193,17 +197,17 @@ TEST_F(DocumentEditTest, AddedSamplesLeaveAndComeBackAsTheSameObjects)
     adding.push_back(makeSample(*instrument, constant(100, 0.5f), SampleSetup { .keyLow = 111, .keyHigh = 120 }));
     MSample* a = adding[0].get();
     MSample* b = adding[1].get();
-    first->selectedSamples = { samples[0] };
+    selection.setSamplesOf(*first, { samples[0] });
 
     auto edit = makeAddSamplesEdit(*first, std::move(adding));
     apply(*edit);
     EXPECT_EQ(first->samples.size(), 6u);
-    EXPECT_EQ(first->selectedSamples, std::vector<MSample*> { b });
+    EXPECT_EQ(selection.samplesOf(*first), std::vector<MSample*> { b });
     EXPECT_EQ(cellAt(*first, 105), a);
 
     revert(*edit);
     EXPECT_EQ(groupSamples(*first), samples);
-    EXPECT_EQ(first->selectedSamples, std::vector<MSample*> { samples[0] });
+    EXPECT_EQ(selection.samplesOf(*first), std::vector<MSample*> { samples[0] });
     EXPECT_EQ(cellAt(*first, 105), nullptr);
 
     apply(*edit);
@@ -215,17 +219,17 @@ TEST_F(DocumentEditTest, ReplacedSampleTakesTheOldPlace)
 {
     auto replacement = makeSample(*instrument, constant(500, 0.1f), SampleSetup { .keyLow = 10, .keyHigh = 19 });
     MSample* incoming = replacement.get();
-    first->selectedSamples = { samples[1] };
+    selection.setSamplesOf(*first, { samples[1] });
 
     auto edit = makeReplaceSampleEdit(*samples[1], std::move(replacement));
     apply(*edit);
     EXPECT_EQ(first->samples[1].get(), incoming);
-    EXPECT_EQ(first->selectedSamples, std::vector<MSample*> { incoming });
+    EXPECT_EQ(selection.samplesOf(*first), std::vector<MSample*> { incoming });
     EXPECT_EQ(cellAt(*first, 12), incoming);
 
     revert(*edit);
     EXPECT_EQ(groupSamples(*first), samples);
-    EXPECT_EQ(first->selectedSamples, std::vector<MSample*> { samples[1] });
+    EXPECT_EQ(selection.samplesOf(*first), std::vector<MSample*> { samples[1] });
 }
 
 TEST_F(DocumentEditTest, GroupsComeBackWithTheirPlaceActivityAndCurrentGroup)
@@ -234,7 +238,7 @@ TEST_F(DocumentEditTest, GroupsComeBackWithTheirPlaceActivityAndCurrentGroup)
     MGroup* third = instrument->addGroup("third");
     instrument->activateGroup(third);
     instrument->activateGroup(second);
-    instrument->currentGroup = second;
+    selection.setCurrentGroup(second);
     const auto order = groupOrder();
     const auto active = instrument->activeGroups;
 
@@ -243,12 +247,12 @@ TEST_F(DocumentEditTest, GroupsComeBackWithTheirPlaceActivityAndCurrentGroup)
     apply(*remove);
     EXPECT_EQ(groupOrder(), (std::vector<MGroup*> { first, third }));
     EXPECT_FALSE(instrument->isActive(second));
-    EXPECT_EQ(instrument->currentGroup, first);
+    EXPECT_EQ(selection.currentGroup(), first);
 
     revert(*remove);
     EXPECT_EQ(groupOrder(), order);
     EXPECT_EQ(instrument->activeGroups, active) << "the activation order too";
-    EXPECT_EQ(instrument->currentGroup, second);
+    EXPECT_EQ(selection.currentGroup(), second);
 
     auto move = makeMoveGroupEdit(0, 2);
     apply(*move);
@@ -261,10 +265,44 @@ TEST_F(DocumentEditTest, GroupsComeBackWithTheirPlaceActivityAndCurrentGroup)
     auto add = makeAddGroupEdit(std::move(added));
     apply(*add);
     EXPECT_EQ(instrument->groups.back().get(), fourth);
-    EXPECT_EQ(instrument->currentGroup, fourth);
+    EXPECT_EQ(selection.currentGroup(), fourth);
     revert(*add);
     EXPECT_EQ(groupOrder(), order);
-    EXPECT_EQ(instrument->currentGroup, second);
+    EXPECT_EQ(selection.currentGroup(), second);
+}
+
+TEST_F(DocumentEditTest, RemovingTheShownGroupLeavesAValidSelectionThatUndoBringsBack)
+{
+    selection.setSamplesOf(*first, { samples[2] });
+    MGroup* second = instrument->addGroup("second");
+    MSample* inSecond = addSample(*instrument, *second, constant(100, 0.5f), {});
+    selection.setCurrentGroup(second);
+    selection.setSamplesOf(*second, { inSecond });
+
+    auto remove = makeRemoveGroupEdit(*instrument, *second);
+    apply(*remove);
+    EXPECT_EQ(selection.currentGroup(), first);
+    EXPECT_TRUE(selection.samplesOf(*second).empty()) << "nothing outside the instrument stays selected";
+    EXPECT_EQ(selection.samplesOf(*first), std::vector<MSample*> { samples[2] });
+    const auto changes = selection.changeCount();
+    selection.keepValid(*instrument);
+    EXPECT_EQ(selection.changeCount(), changes) << "already valid";
+
+    revert(*remove);
+    EXPECT_EQ(selection.currentGroup(), second);
+    EXPECT_EQ(selection.samplesOf(*second), std::vector<MSample*> { inSecond });
+}
+
+TEST_F(DocumentEditTest, WithoutASelectionStructureEditsChangeTheInstrumentOnly)
+{
+    const CSelection untouched = selection;
+    auto remove = makeRemoveSamplesEdit(*first, { samples[0] });
+    MInstrument::StructureEdit lock(*instrument);
+    remove->apply(*instrument); // as the command-line tool applies it
+    EXPECT_EQ(first->samples.size(), 3u);
+    remove->revert(*instrument);
+    EXPECT_EQ(first->samples.size(), 4u);
+    EXPECT_EQ(selection.changeCount(), untouched.changeCount());
 }
 
 TEST_F(DocumentEditTest, TheLastGroupIsNeverRemoved)

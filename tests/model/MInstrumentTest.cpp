@@ -17,13 +17,12 @@ struct CountingDelegate : VXNDelegate
 };
 } // namespace
 
-TEST(MInstrument, ConstructsWithOneActiveCurrentDefaultGroup)
+TEST(MInstrument, ConstructsWithOneActiveDefaultGroup)
 {
     MInstrument instrument;
     ASSERT_EQ(instrument.groups.size(), 1u);
     MGroup* group = instrument.groups.front().get();
     EXPECT_EQ(group->name, "Default Group");
-    EXPECT_EQ(instrument.currentGroup, group);
     ASSERT_EQ(instrument.activeGroups.size(), 1u);
     EXPECT_EQ(instrument.activeGroups.front(), group);
     EXPECT_EQ(group->params.active, 1);
@@ -93,11 +92,10 @@ TEST(MInstrument, NewInstrumentKeepsFieldsTheDefaultsDoNotName)
     EXPECT_EQ(instrument.groups.front()->name, "Default Group");
 }
 
-TEST(MInstrument, AddGroupIsCurrentButNotActive)
+TEST(MInstrument, AddGroupIsAppendedButNotActive)
 {
     MInstrument instrument;
     MGroup* group = instrument.addGroup("Strings");
-    EXPECT_EQ(instrument.currentGroup, group);
     EXPECT_FALSE(instrument.isActive(group));
     EXPECT_EQ(group->params.active, 0);
     EXPECT_EQ(instrument.groups.back().get(), group);
@@ -109,11 +107,11 @@ TEST(MInstrument, RemovingTheOnlyGroupIsRefused)
     MGroup* only = instrument.groups.front().get();
     EXPECT_FALSE(instrument.removeGroup(only));
     ASSERT_EQ(instrument.groups.size(), 1u);
-    EXPECT_EQ(instrument.currentGroup, only);
+    EXPECT_EQ(instrument.groups.front().get(), only);
     EXPECT_TRUE(instrument.isActive(only));
 }
 
-TEST(MInstrument, RemovingTheCurrentActiveGroupMovesCurrentToTheFirstAndDeactivates)
+TEST(MInstrument, RemovingAnActiveGroupDeactivatesIt)
 {
     MInstrument instrument;
     CountingDelegate delegate;
@@ -124,7 +122,7 @@ TEST(MInstrument, RemovingTheCurrentActiveGroupMovesCurrentToTheFirstAndDeactiva
     ASSERT_EQ(delegate.activeChanges, 1);
 
     EXPECT_TRUE(instrument.removeGroup(second));
-    EXPECT_EQ(instrument.currentGroup, first);
+    EXPECT_EQ(instrument.groups.front().get(), first);
     EXPECT_EQ(instrument.activeGroups.size(), 1u);
     EXPECT_EQ(delegate.activeChanges, 2);
     EXPECT_EQ(instrument.groups.size(), 1u);
@@ -176,7 +174,7 @@ TEST(MInstrument, ActiveGroupsKeepActivationOrder)
 TEST(MInstrument, AddSampleSetsTheGroupReference)
 {
     MInstrument instrument;
-    MGroup* group = instrument.currentGroup;
+    MGroup* group = instrument.groups.front().get();
     auto sample = std::make_unique<MSample>(&instrument);
     MSample* raw = sample.get();
     instrument.addSample(group, std::move(sample));

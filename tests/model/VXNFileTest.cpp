@@ -174,9 +174,8 @@ TEST_F(VXNFile, ProjectRoundTripKeepsEveryField)
     EXPECT_EQ(std::memcmp(&read.params, &wantSample, sizeof(SampleParams)), 0);
     EXPECT_EQ(read.source->path(), audio);
     EXPECT_TRUE(read.dataFloat.size() == 2000u); // precision 0 became active: floats
-    // Only the stored active group is active; the first group is current.
+    // Only the stored active group is active.
     EXPECT_EQ(back.activeGroups, std::vector<MGroup*> { back.groups[1].get() });
-    EXPECT_EQ(back.currentGroup, back.groups[0].get());
 }
 
 TEST_F(VXNFile, WithoutActiveGroupsTheFirstIsActivated)

@@ -91,16 +91,17 @@ protected:
         openWindow();
         mainComponent().openDocument(juce::String(writeProject("p.vx2", 1, 2)));
         waitForTask();
-        auto& group = *instrument().currentGroup;
-        group.selectedSamples.clear();
+        auto& group = *selection().currentGroup();
+        std::vector<MSample*> chosen;
         for (int i = 0; i < selected; ++i)
-            group.selectedSamples.push_back(group.samples[static_cast<size_t>(i)].get());
+            chosen.push_back(group.samples[static_cast<size_t>(i)].get());
+        selection().setSamplesOf(group, chosen);
         mainComponent().selectionChanged(false);
         pumpMessages();
     }
 
     juce::PropertyPanel& panel() { return mainComponent().getParameterPanel(); }
-    MGroup& group() { return *instrument().currentGroup; }
+    MGroup& group() { return *selection().currentGroup(); }
     MSample& firstSample() { return *group().samples.front(); }
 
     void* blockOf(ParameterBlock block)
@@ -243,7 +244,7 @@ TEST_F(ParameterPanelTest, SectionsShowTheirRowsInOrderAndKeepTheirOpennessAcros
     panel().setSectionOpen(0, false);
     panel().setSectionOpen(1, true);
     panel().setSectionOpen(2, false);
-    group().selectedSamples.clear();
+    selection().setSamplesOf(group(), {});
     mainComponent().selectionChanged(false);
     EXPECT_FALSE(panel().isSectionOpen(0));
     EXPECT_TRUE(panel().isSectionOpen(1));

@@ -49,7 +49,7 @@ TEST(RealtimeStreaming, LiveStreamingVoicesRenderWithoutBlockingCalls)
         sample->params.keyHigh = path == looped ? 71 : 127;
         sample->params.velocityHigh = 127;
         sample->params.rootKey = 60;
-        instrument.addSample(instrument.currentGroup, std::move(sample));
+        instrument.addSample(instrument.groups.front().get(), std::move(sample));
     }
     ASSERT_NE(dynamic_cast<MDSVoice*>(instrument.voices.front().get()), nullptr);
 

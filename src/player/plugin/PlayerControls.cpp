@@ -51,8 +51,8 @@ std::vector<MGroup*> PlayerControls::targetsOf(const juce::Component& control) c
     std::vector<MGroup*> targets;
     if (text.isEmpty() || text == "-1")
     {
-        if (instrument.currentGroup != nullptr)
-            targets.push_back(instrument.currentGroup);
+        if (MGroup* current = processor.currentGroup())
+            targets.push_back(current);
         return targets;
     }
     const auto bits = static_cast<juce::uint64>(text.getLargeIntValue());
@@ -206,8 +206,7 @@ void PlayerControls::stepGroup(int step)
     const int count = static_cast<int>(instrument.groups.size());
     if (count == 0)
         return;
-    const int index = (instrument.currentGroupIndex() + step + count) % count;
-    instrument.setCurrentGroupIndex(index);
+    processor.setCurrentGroupIndex((processor.getCurrentGroupIndex() + step + count) % count);
     showInstrumentState();
 }
 
@@ -227,13 +226,13 @@ void PlayerControls::showGroupMenu()
     juce::PopupMenu menu;
     for (size_t i = 0; i < instrument.groups.size(); ++i)
         menu.addItem(static_cast<int>(i) + 1, juce::String::fromUTF8(instrument.groups[i]->name.c_str()), true,
-                     static_cast<int>(i) == instrument.currentGroupIndex());
+                     static_cast<int>(i) == processor.getCurrentGroupIndex());
     menu.showMenuAsync({},
                        [this, safe = juce::Component::SafePointer<PlayerControls>(this)](int chosen)
                        {
                            if (safe == nullptr || chosen <= 0)
                                return;
-                           processor.getInstrument().setCurrentGroupIndex(chosen - 1);
+                           processor.setCurrentGroupIndex(chosen - 1);
                            showInstrumentState();
                        });
 }
@@ -263,9 +262,8 @@ void PlayerControls::refreshLabels()
             label->setText(processor.getInstrumentFile().getFileNameWithoutExtension(), juce::dontSendNotification);
             break;
         case LabelAction::groupList:
-            if (instrument.currentGroup != nullptr)
-                label->setText(juce::String::fromUTF8(instrument.currentGroup->name.c_str()),
-                               juce::dontSendNotification);
+            if (const MGroup* current = processor.currentGroup())
+                label->setText(juce::String::fromUTF8(current->name.c_str()), juce::dontSendNotification);
             break;
         case LabelAction::selectedGroups:
         {

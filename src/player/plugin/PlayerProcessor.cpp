@@ -23,11 +23,22 @@ bool PlayerProcessor::loadInstrument(const juce::File& file)
                               VXNAccept::projectsAndInstruments);
     instrument.setBusy(false);
     instrumentFile = file;
-    if (!read && instrument.groups.empty())
+    const bool emptied = !read && instrument.groups.empty();
+    if (emptied)
         instrument.newInstrument(); // a panel and silence rather than nothing
+    // A file that could not be opened left the instrument and its current group as they were.
+    if (read || emptied)
+        currentGroupIndex = instrument.groups.empty() ? -1 : 0;
     if (onInstrumentLoaded)
         onInstrumentLoaded();
     return read;
+}
+
+MGroup* PlayerProcessor::currentGroup() const
+{
+    return currentGroupIndex >= 0 && currentGroupIndex < static_cast<int>(instrument.groups.size())
+               ? instrument.groups[static_cast<size_t>(currentGroupIndex)].get()
+               : nullptr;
 }
 
 juce::Array<juce::File> PlayerProcessor::instrumentList() const

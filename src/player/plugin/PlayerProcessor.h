@@ -21,6 +21,13 @@ public:
     // The instrument files of the player's folder, sorted by name.
     juce::Array<juce::File> instrumentList() const;
     MInstrument& getInstrument() { return instrument; }
+    // The group the group list shows and the group-level controls address
+    // without target groups: the player's own choice, which the instrument
+    // does not keep. An instrument read makes its first group current.
+    MGroup* currentGroup() const;
+    int getCurrentGroupIndex() const { return currentGroupIndex; }
+    // An index outside the groups makes no group current.
+    void setCurrentGroupIndex(int index) { currentGroupIndex = index; }
     PlayerOutputLevels& getOutputLevels() { return levels; }
     // Called on the message thread after another instrument was loaded.
     std::function<void()> onInstrumentLoaded;
@@ -52,6 +59,7 @@ private:
     juce::File location;
     juce::File instrumentFile;
     PlayerOutputLevels levels;
+    int currentGroupIndex = 0; // a new instrument's one group
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PlayerProcessor)
 };

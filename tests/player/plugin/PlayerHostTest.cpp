@@ -185,6 +185,22 @@ TEST_F(PlayerHostTest, ThePanelsControlsDriveTheInstrument)
     EXPECT_EQ(panel.labels[0]->getText(), "Default Group");
 }
 
+TEST_F(PlayerHostTest, ThePlayerKeepsItsOwnCurrentGroupAndAReadResetsIt)
+{
+    const std::string layout = "<player width=\"200\" height=\"100\"><images/>"
+                               "<label x=\"0\" y=\"0\" width=\"200\" height=\"20\" 2=\"3\"/></player>";
+    const auto exported = exportInstrument("Harp", layout, 200, 100);
+    PlayerProcessor player(exported.instrumentFile.getParentDirectory().getSiblingFile("Harp.vst3"));
+    EXPECT_EQ(player.currentGroup(), player.getInstrument().groups.front().get()) << "a read shows the first group";
+
+    player.setCurrentGroupIndex(3); // past the one group: none
+    EXPECT_EQ(player.currentGroup(), nullptr);
+    EXPECT_FALSE(player.loadInstrument(exported.instrumentFile.getSiblingFile("missing.vxn")));
+    EXPECT_EQ(player.currentGroup(), nullptr) << "a file not opened leaves the instrument and its choice alone";
+    EXPECT_TRUE(player.loadInstrument(exported.instrumentFile));
+    EXPECT_EQ(player.getCurrentGroupIndex(), 0);
+}
+
 TEST_F(PlayerHostTest, ControlsMovedWhileTheHostRendersReachTheInstrumentWhole)
 {
     // Instrument knob and combo, group knob and toggle, group selection.

@@ -7,7 +7,7 @@
 
 #include "BenchRender.h"
 #include "engine/MEngine.h"
-#include "engine/MSoundFile.h"
+#include "files/MSoundFile.h"
 #include "engine/MVoice.h"
 #include "model/MInstrument.h"
 #include "model/ParameterBlocks.h"

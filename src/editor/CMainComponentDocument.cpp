@@ -14,8 +14,8 @@
 #include "editor/EditorCommands.h"
 #include "editor/PathText.h"
 #include "editor/RecoveryCopy.h"
-#include "engine/MSoundFile.h"
-#include "engine/SamplePaths.h"
+#include "files/MSoundFile.h"
+#include "files/SamplePaths.h"
 #include "guieditor/CGUIEditor.h"
 
 //==============================================================================

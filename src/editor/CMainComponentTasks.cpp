@@ -11,7 +11,7 @@
 #include "editor/EditorMessages.h"
 #include "editor/PathText.h"
 #include "editor/RecoveryCopy.h"
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
 #include "guieditor/CGUIEditor.h"
 #include "model/MissingSampleSearch.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/FrameContext.h"
-#include "engine/Realtime.h"
+#include "model/Realtime.h"
 #include "model/ParameterBlocks.h"
 
 #include <cstdint>

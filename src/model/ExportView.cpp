@@ -1,6 +1,6 @@
 #include "model/ExportView.h"
 
-#include "engine/FilterCutoff.h"
+#include "model/FilterCutoff.h"
 #include "model/DefaultLayout.h"
 #include "model/ExportSampleFiles.h"
 #include "model/GroupCombination.h"

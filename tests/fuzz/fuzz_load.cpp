@@ -2,8 +2,8 @@
 // the framework's decoder for what it refuses), then the memory load and the
 // streaming preload with its buffer fill, each in 16-bit and float precision.
 #include "FuzzInputFile.h"
-#include "engine/SampleBufferFill.h"
-#include "engine/SamplePaths.h"
+#include "model/SampleBufferFill.h"
+#include "files/SamplePaths.h"
 #include "model/MInstrument.h"
 
 #include <vector>

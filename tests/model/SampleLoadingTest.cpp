@@ -1,5 +1,5 @@
-#include "engine/MSoundFile.h"
-#include "engine/SampleBufferFill.h"
+#include "files/MSoundFile.h"
+#include "model/SampleBufferFill.h"
 #include "model/MInstrument.h"
 #include "model/ParameterBlocks.h"
 #include "support/TempFolder.h"

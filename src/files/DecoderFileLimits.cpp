@@ -1,4 +1,4 @@
-#include "engine/DecoderFileLimits.h"
+#include "files/DecoderFileLimits.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

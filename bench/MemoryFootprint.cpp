@@ -104,7 +104,8 @@ int main(int argc, char** argv)
                 (after - before) / 1024.0);
     std::printf("  sample data held %.1f MB (%.1f KB per sample), stream buffers reserved %.1f MB (%zu voices; "
                 "resident once played)\n",
-                dataBytes / 1048576.0, dataBytes / 1024.0 / kSamples, voiceBytes / 1048576.0, engineState(instrument).voices.size());
+                dataBytes / 1048576.0, dataBytes / 1024.0 / kSamples, voiceBytes / 1048576.0,
+                engineState(instrument).voices.size());
     if (argc > 3 && !writeVXN(instrument, fromNativePath(argv[3]), false))
     {
         std::cerr << "error: cannot write " << argv[3] << "\n";

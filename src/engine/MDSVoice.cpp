@@ -3,11 +3,11 @@
 #include "engine/MDiskThread.h"
 #include "engine/MEngine.h"
 #include "engine/MInstrumentEngineState.h"
-#include "model/SampleBufferFill.h"
 #include "engine/StreamFrameReader.h"
 #include "engine/VoiceBlock.h"
 #include "model/MInstrument.h"
 #include "model/ParameterBlocks.h"
+#include "model/SampleBufferFill.h"
 
 #include <algorithm>
 #include <vector>

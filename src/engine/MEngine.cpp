@@ -1,13 +1,13 @@
 #include "engine/MEngine.h"
-#include "engine/MInstrumentEngineState.h"
 
 #include "engine/ConversionTables.h"
 #include "engine/FiniteOutput.h"
 #include "engine/MDSVoice.h"
 #include "engine/MDiskThread.h"
+#include "engine/MInstrumentEngineState.h"
 #include "engine/MVoice.h"
-#include "model/SharedWords.h"
 #include "model/MInstrument.h"
+#include "model/SharedWords.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -2,10 +2,10 @@
 #include "engine/MEngine.h"
 #include "engine/MInstrumentEngineState.h"
 #include "engine/MVoice.h"
-#include "model/SharedWords.h"
 #include "model/MInstrument.h"
 #include "model/ParameterBlocks.h"
 #include "model/ParameterChange.h"
+#include "model/SharedWords.h"
 
 #include <algorithm>
 #include <cmath>

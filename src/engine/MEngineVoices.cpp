@@ -2,10 +2,10 @@
 #include "engine/MGroupEngineState.h"
 #include "engine/MInstrumentEngineState.h"
 #include "engine/MVoice.h"
-#include "model/SharedWords.h"
 #include "engine/VelocityCurves.h"
 #include "model/MInstrument.h"
 #include "model/ParameterBlocks.h"
+#include "model/SharedWords.h"
 
 // Choosing samples for a note, choke clusters, voice allocation and stealing,
 // and the search for the voices a note-off releases.

@@ -137,8 +137,8 @@ void MInstrumentEngineState::createVoices()
         if (streaming)
         {
             const auto first = static_cast<size_t>(i) * 2;
-            auto voice = std::make_unique<MDSVoice>(instrument, bufferFrames, sixteenBit,
-                                                    streamBuffers->buffer(first), streamBuffers->buffer(first + 1));
+            auto voice = std::make_unique<MDSVoice>(instrument, bufferFrames, sixteenBit, streamBuffers->buffer(first),
+                                                    streamBuffers->buffer(first + 1));
             streamingVoices.push_back(voice.get());
             voices.push_back(std::move(voice));
         }

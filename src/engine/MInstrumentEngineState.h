@@ -71,7 +71,7 @@ private:
 
     // Serialises the edits of the message and task threads among themselves.
     std::recursive_mutex structureLock;
-    int editDepth = 0; // nesting of the edits that hold structureLock
+    int editDepth = 0;               // nesting of the edits that hold structureLock
     bool someCellTableStale = false; // a group of the instrument needs its table rebuilt
     std::atomic<bool> editing { false };
     std::atomic<bool> rendering { false };

@@ -3,12 +3,12 @@
 #include "engine/ConversionTables.h"
 #include "engine/MEngine.h"
 #include "engine/MInstrumentEngineState.h"
-#include "files/MSoundFile.h"
 #include "engine/MemoryFrameReader.h"
-#include "model/SharedWords.h"
 #include "engine/VelocityCurves.h"
 #include "engine/VoiceBlock.h"
+#include "files/MSoundFile.h"
 #include "model/MInstrument.h"
+#include "model/SharedWords.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -81,7 +81,8 @@ public:
     // for the audio thread and the audio thread never waits for an edit.
     // Edits nest: an edit may call other editing operations. An edit also
     // keeps the disk thread away from the instrument, so nothing it frees
-    // (samples, voices) is in use by a buffer fill.
+    // (samples, voices) is in use by a buffer fill. The play state holds the
+    // locks; an instrument without one takes none.
     class StructureEdit
     {
     public:

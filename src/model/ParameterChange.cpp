@@ -1,7 +1,7 @@
 #include "model/ParameterChange.h"
 
-#include "model/SharedWords.h"
 #include "model/MInstrument.h"
+#include "model/SharedWords.h"
 
 #include <algorithm>
 #include <cmath>

@@ -16,7 +16,7 @@ TEST(PlayState, EveryInstrumentAndGroupIsPlayedByTheEngine)
     EXPECT_EQ(&engineState(instrument).instrument, &instrument);
     const MGroup standalone;
     for (const MGroup* group : std::initializer_list<const MGroup*> { instrument.groups.front().get(),
-                                                                    instrument.addGroup("Added"), &standalone })
+                                                                      instrument.addGroup("Added"), &standalone })
         EXPECT_NE(dynamic_cast<MGroupEngineState*>(group->playState()), nullptr) << group->name;
 }
 

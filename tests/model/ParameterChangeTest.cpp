@@ -48,7 +48,8 @@ protected:
 
         instrument->updateGroupCoefficients(*group);
         engineState(*instrument).engine->deriveInstrumentValues();
-        bool same = gain == engineState(*instrument).engine->masterGainTarget && left == engineState(*instrument).engine->masterPanLeft &&
+        bool same = gain == engineState(*instrument).engine->masterGainTarget &&
+                    left == engineState(*instrument).engine->masterPanLeft &&
                     right == engineState(*instrument).engine->masterPanRight;
         for (size_t i = 0; i < samples.size(); ++i)
             same = same && std::memcmp(&held[i], &samples[i]->coefficients, sizeof(SampleCoefficients)) == 0;

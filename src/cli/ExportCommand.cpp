@@ -1,11 +1,11 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/FileChecks.h"
+#include "files/SamplePaths.h"
 #include "export/PlayerPlacement.h"
 #include "export/PlayerTypes.h"
-#include "files/SamplePaths.h"
-#include "model/MInstrument.h"
 #include "model/PlayerIdentity.h"
+#include "model/MInstrument.h"
 #include "model/VXNReader.h"
 #include "model/VXNWriter.h"
 

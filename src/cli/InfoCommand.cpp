@@ -1,7 +1,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
-#include "cli/ParamsJson.h"
 #include "cli/ReportedFile.h"
+#include "cli/ParamsJson.h"
 #include "files/MSoundFile.h"
 #include "files/SamplePaths.h"
 #include "model/MInstrument.h"

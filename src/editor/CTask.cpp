@@ -4,8 +4,8 @@
 #include "model/DecentPresetImport.h"
 #include "model/ExsImport.h"
 #include "model/InstrumentExport.h"
-#include "model/MInstrument.h"
 #include "model/SfzImport.h"
+#include "model/MInstrument.h"
 #include "model/VXNReader.h"
 #include "model/VXNWriter.h"
 

@@ -1,10 +1,10 @@
 // The demo's tab names and the README name key switches as the on-screen
 // keyboard labels their keys.
-#include "TestLocations.h"
 #include "files/SamplePaths.h"
 #include "model/MInstrument.h"
 #include "model/NoteNames.h"
 #include "model/VXNReader.h"
+#include "TestLocations.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>

@@ -1,7 +1,7 @@
 #include "MapViewFixture.h"
+#include "params/CRangeSlider.h"
 #include "editor/CTableModel.h"
 #include "engine/MGroupEngineState.h"
-#include "params/CRangeSlider.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
-#include "TestLocations.h"
 #include "files/MAudioFile.h"
 #include "files/MWaveFile.h"
 #include "files/SamplePaths.h"
 #include "model/MInstrument.h"
 #include "support/FixtureDescription.h"
 #include "support/HeldNote.h"
+#include "TestLocations.h"
 
 #include <gtest/gtest.h>
 

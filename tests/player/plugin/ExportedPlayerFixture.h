@@ -4,7 +4,6 @@
 // of decaying tones placed beside a copy of the built player, a few notes as
 // a MIDI file, the tool's render of them, and the comparison of what a host
 // played with that render.
-#include "TestLocations.h"
 #include "export/PlayerPlacement.h"
 #include "export/PlayerTypes.h"
 #include "files/SamplePaths.h"
@@ -14,6 +13,7 @@
 #include "support/TempFolder.h"
 #include "support/ToolRun.h"
 #include "support/WavBuilder.h"
+#include "TestLocations.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_formats/juce_audio_formats.h>

@@ -5,7 +5,7 @@
 // skip the pitch search, so this is the slow case. The target is under 3 s.
 
 #include "../tests/support/PitchedTones.h"
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
 #include "model/AutoMapping.h"
 #include "model/MInstrument.h"
 #include "model/MSample.h"

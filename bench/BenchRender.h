@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MInstrumentEngineState.h"
 #include "engine/MVoice.h"
 #include "model/MInstrument.h"
 #include "model/ParameterBlocks.h"
@@ -38,7 +39,7 @@ inline void startNotesOn(MInstrument& instrument, std::unique_ptr<MSample> sampl
 inline bool renderPlayingVoices(benchmark::State& state, MInstrument& instrument, int voices, int block)
 {
     int playing = 0;
-    for (auto& v : instrument.voices)
+    for (auto& v : engineState(instrument).voices)
         playing += v->isPlaying() ? 1 : 0;
     if (playing != voices)
     {

@@ -7,6 +7,7 @@
 // after their deadline.
 #include "BenchWav.h"
 #include "engine/MDSVoice.h"
+#include "engine/MInstrumentEngineState.h"
 #include "model/MInstrument.h"
 
 #include <juce_core/juce_core.h>
@@ -91,7 +92,7 @@ public:
 
             uint64_t late = 0;
             int playing = 0;
-            for (MDSVoice* v : instrument.streamingVoices)
+            for (MDSVoice* v : engineState(instrument).streamingVoices)
             {
                 late += v->lateBufferReads();
                 playing += v->isPlaying() ? 1 : 0;

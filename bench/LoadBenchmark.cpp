@@ -6,7 +6,7 @@
 // so the time is the reader's and the model's, not the disk's.
 
 #include "BenchWav.h"
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
 #include "model/MInstrument.h"
 #include "model/VXNReader.h"
 #include "model/VXNWriter.h"

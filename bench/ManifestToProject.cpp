@@ -3,7 +3,7 @@
 // 50 ms (the peer's release), and a voice pool large enough for every note.
 //
 // usage: ManifestToProject MANIFEST OUT.vx2 --voices N [--memory] [--quality 0|1|2]
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
 #include "model/MInstrument.h"
 #include "model/VXNWriter.h"
 

@@ -12,8 +12,9 @@
 
 #include "BenchWav.h"
 #include "engine/MDSVoice.h"
+#include "engine/MInstrumentEngineState.h"
 #include "engine/MVoice.h"
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
 #include "model/MInstrument.h"
 #include "model/VXNWriter.h"
 
@@ -96,14 +97,15 @@ int main(int argc, char** argv)
     const long after = residentKilobytes();
 
     uint64_t voiceBytes = 0;
-    for (const MDSVoice* voice : instrument.streamingVoices)
+    for (const MDSVoice* voice : engineState(instrument).streamingVoices)
         voiceBytes += 2 * MDSVoice::bufferBytes(voice->bufferFrames(), instrument.params.activePrecision != 0);
     std::printf("mode %s: %d of %d samples loaded in %.2f s\n", mode.c_str(), loaded, kSamples, seconds);
     std::printf("  resident before %.1f MB, after %.1f MB, growth %.1f MB\n", before / 1024.0, after / 1024.0,
                 (after - before) / 1024.0);
     std::printf("  sample data held %.1f MB (%.1f KB per sample), stream buffers reserved %.1f MB (%zu voices; "
                 "resident once played)\n",
-                dataBytes / 1048576.0, dataBytes / 1024.0 / kSamples, voiceBytes / 1048576.0, instrument.voices.size());
+                dataBytes / 1048576.0, dataBytes / 1024.0 / kSamples, voiceBytes / 1048576.0,
+                engineState(instrument).voices.size());
     if (argc > 3 && !writeVXN(instrument, fromNativePath(argv[3]), false))
     {
         std::cerr << "error: cannot write " << argv[3] << "\n";

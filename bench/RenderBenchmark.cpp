@@ -7,8 +7,8 @@
 
 #include "BenchRender.h"
 #include "engine/MEngine.h"
-#include "engine/MSoundFile.h"
 #include "engine/MVoice.h"
+#include "files/MSoundFile.h"
 #include "model/MInstrument.h"
 #include "model/ParameterBlocks.h"
 

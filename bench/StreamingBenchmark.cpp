@@ -9,6 +9,7 @@
 #include "BenchRender.h"
 #include "BenchWav.h"
 #include "engine/MDSVoice.h"
+#include "engine/MInstrumentEngineState.h"
 #include "engine/MVoice.h"
 #include "model/MInstrument.h"
 #include "model/ParameterBlocks.h"
@@ -64,7 +65,7 @@ void streamingCost(benchmark::State& state)
     if (!renderPlayingVoices(state, *instrument, voices, kBlock))
         return;
     uint64_t late = 0;
-    for (MDSVoice* v : instrument->streamingVoices)
+    for (MDSVoice* v : engineState(*instrument).streamingVoices)
         late += v->lateBufferReads();
     state.counters["late_buffers"] = static_cast<double>(late);
     state.SetLabel(std::string(streaming ? "streaming" : "memory") + "/" + std::to_string(voices) + "v");

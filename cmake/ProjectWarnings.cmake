@@ -7,7 +7,7 @@ function(vorla_project_target target)
       -fno-sanitize-recover=all)
     target_link_options(${target} PUBLIC -fsanitize=${VORLA_SANITIZE})
     if(VORLA_SANITIZE MATCHES "realtime")
-      # Turns the audio thread's non-blocking marks on (engine/Realtime.h);
+      # Turns the audio thread's non-blocking marks on (model/Realtime.h);
       # the sanitizer checks what they reach at run time, so clang's static
       # effect analysis of the same marks stays quiet.
       target_compile_definitions(${target} PUBLIC VORLA_REALTIME_SANITIZER=1)

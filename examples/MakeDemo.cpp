@@ -4,7 +4,7 @@
 //
 //   vorla_make_demo OUTPUT_FOLDER   writes OUTPUT_FOLDER/Demo.vx2 and
 //                                   OUTPUT_FOLDER/Samples/*.wav
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
 #include "model/MInstrument.h"
 #include "model/NoteNames.h"
 #include "model/SampleMapping.h"

@@ -7,7 +7,7 @@
 #include "editor/CLoadingComponent.h"
 #include "editor/CMainComponent.h"
 #include "editor/CMainWindow.h"
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
 #include "model/MInstrument.h"
 #include "model/SampleMapping.h"
 #include "model/VXNReader.h"

@@ -1,7 +1,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/FileChecks.h"
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
 #include "export/PlayerPlacement.h"
 #include "export/PlayerTypes.h"
 #include "model/PlayerIdentity.h"

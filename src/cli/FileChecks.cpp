@@ -1,9 +1,9 @@
 #include "cli/FileChecks.h"
 
 #include "cli/CliSupport.h"
-#include "engine/MSoundFile.h"
-#include "engine/RegularFile.h"
-#include "engine/SamplePaths.h"
+#include "files/MSoundFile.h"
+#include "files/RegularFile.h"
+#include "files/SamplePaths.h"
 #include "model/MInstrument.h"
 #include "model/SafeFileWriter.h"
 #include "model/VXNFormat.h"

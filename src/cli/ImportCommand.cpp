@@ -2,7 +2,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/FileChecks.h"
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
 #include "model/MInstrument.h"
 #include "model/VXNWriter.h"
 

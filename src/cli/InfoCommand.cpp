@@ -2,8 +2,8 @@
 #include "cli/Commands.h"
 #include "cli/ReportedFile.h"
 #include "cli/ParamsJson.h"
-#include "engine/MSoundFile.h"
-#include "engine/SamplePaths.h"
+#include "files/MSoundFile.h"
+#include "files/SamplePaths.h"
 #include "model/MInstrument.h"
 
 #include <iostream>

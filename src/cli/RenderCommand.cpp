@@ -2,7 +2,7 @@
 #include "cli/Commands.h"
 #include "cli/FileChecks.h"
 #include "cli/MidiSchedule.h"
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
 #include "model/MInstrument.h"
 #include "model/SafeFileOutputStream.h"
 #include "model/VXNReader.h"

@@ -1,6 +1,6 @@
 #include "editor/AppSettings.h"
 
-#include "engine/RegularFileRead.h"
+#include "files/RegularFileRead.h"
 #include "model/XmlFileRead.h"
 
 #include <cstdio>

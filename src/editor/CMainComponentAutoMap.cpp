@@ -4,7 +4,7 @@
 #include "editor/AppSettings.h"
 #include "editor/CAutoMapPreview.h"
 #include "editor/EditorMessages.h"
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
 
 void CMainComponent::autoMapSamples(const juce::StringArray& paths, const SampleMappingRequest& request)
 {

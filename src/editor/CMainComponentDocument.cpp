@@ -12,8 +12,9 @@
 #include "editor/CTabbar.h"
 #include "editor/EditorCommands.h"
 #include "editor/PathText.h"
-#include "engine/MSoundFile.h"
-#include "engine/SamplePaths.h"
+#include "editor/RecoveryCopy.h"
+#include "files/MSoundFile.h"
+#include "files/SamplePaths.h"
 #include "guieditor/CGUIEditor.h"
 
 //==============================================================================

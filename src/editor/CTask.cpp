@@ -1,6 +1,6 @@
 #include "editor/CTask.h"
 
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
 #include "model/DecentPresetImport.h"
 #include "model/ExsImport.h"
 #include "model/InstrumentExport.h"

@@ -1,6 +1,6 @@
 #include "editor/PathText.h"
 
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
 
 juce::String stripEnclosingQuotes(const juce::String& commandLine)
 {

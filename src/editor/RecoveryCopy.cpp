@@ -1,8 +1,8 @@
 #include "editor/RecoveryCopy.h"
 
 #include "editor/AppSettings.h"
-#include "engine/RegularFileRead.h"
-#include "engine/SamplePaths.h"
+#include "files/RegularFileRead.h"
+#include "files/SamplePaths.h"
 #include "model/SafeFileWriter.h"
 #include "model/VXNWriter.h"
 

@@ -2,7 +2,7 @@
 
 #include "editor/EditorMessages.h"
 #include "editor/PathText.h"
-#include "engine/MSoundFile.h"
+#include "files/MSoundFile.h"
 #include "model/MSample.h"
 
 juce::String samplePath(const MSample& sample)

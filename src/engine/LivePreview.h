@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Realtime.h"
+#include "model/Realtime.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Realtime.h"
 #include "model/LoopSeam.h"
+#include "model/Realtime.h"
 
 #include <atomic>
 #include <cstdint>

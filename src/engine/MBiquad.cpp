@@ -1,6 +1,6 @@
 #include "engine/MBiquad.h"
 
-#include "engine/FilterCutoff.h"
+#include "model/FilterCutoff.h"
 #include "model/ParameterBlocks.h"
 
 #include <algorithm>
@@ -35,14 +35,4 @@ void MBiquad::configure(int filterType, float cutoff, double sampleRate)
     b2 = b0;
     a1 = static_cast<float>(-2.0 * cosW0 / a0);
     a2 = static_cast<float>((1.0 - alpha) / a0);
-}
-
-double filterCutoffFrequency(float cutoff)
-{
-    return std::trunc(static_cast<double>(cutoff) * 19980.0 + 20.0);
-}
-
-double filterCutoffFraction(double hz)
-{
-    return (hz - 20.0) / 19980.0;
 }

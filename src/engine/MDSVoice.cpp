@@ -2,11 +2,12 @@
 
 #include "engine/MDiskThread.h"
 #include "engine/MEngine.h"
-#include "engine/SampleBufferFill.h"
+#include "engine/MInstrumentEngineState.h"
 #include "engine/StreamFrameReader.h"
 #include "engine/VoiceBlock.h"
 #include "model/MInstrument.h"
 #include "model/ParameterBlocks.h"
+#include "model/SampleBufferFill.h"
 
 #include <algorithm>
 #include <vector>
@@ -113,7 +114,7 @@ const void* MDSVoice::waitForSlot(int64_t slot)
         return data;
     if (instrument.offlineRendering.load(std::memory_order_relaxed))
     {
-        instrument.engine->waitForDisk([&] { return bufferIfFilled(slot) != nullptr; });
+        engineState(instrument).engine->waitForDisk([&] { return bufferIfFilled(slot) != nullptr; });
         data = bufferIfFilled(slot);
     }
     if (data == nullptr)

@@ -4,9 +4,10 @@
 #include "engine/FiniteOutput.h"
 #include "engine/MDSVoice.h"
 #include "engine/MDiskThread.h"
+#include "engine/MInstrumentEngineState.h"
 #include "engine/MVoice.h"
-#include "engine/SharedWords.h"
 #include "model/MInstrument.h"
+#include "model/SharedWords.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -81,13 +82,13 @@ void MEngine::render(float* const* out, int channels, int frames) VORLA_NONBLOCK
         return;
     // A structural edit owns the instrument: this block stays silent and the
     // events wait for the next one.
-    if (!instrument.tryLockStructure())
+    if (!engineState(instrument).tryLockStructure())
         return;
     // Tested under the hand-over, so that once setBusy has returned no block
     // touches the instrument until the task clears the flag.
     if (instrument.busy.load())
     {
-        instrument.unlockStructure();
+        engineState(instrument).unlockStructure();
         return;
     }
 
@@ -109,7 +110,7 @@ void MEngine::render(float* const* out, int channels, int frames) VORLA_NONBLOCK
     }
     workCount = 0;
     workIndex = 0;
-    instrument.unlockStructure();
+    engineState(instrument).unlockStructure();
 }
 
 bool MEngine::instrumentIsBusy() const
@@ -124,7 +125,7 @@ void MEngine::wakeDiskThread()
 
 void MEngine::serviceStreams()
 {
-    for (MDSVoice* voice : instrument.streamingVoices)
+    for (MDSVoice* voice : engineState(instrument).streamingVoices)
         voice->serviceRequest();
     {
         // Taken so that a waiting render cannot miss the notification.
@@ -205,7 +206,7 @@ void MEngine::renderStretch(float* const* out, int channels, int first, int fram
     context.channels = usable;
     context.scratch = &voiceScratch;
 
-    for (auto& voice : instrument.voices)
+    for (auto& voice : engineState(instrument).voices)
         if (voice->isPlaying())
             voice->renderFrames(context);
 

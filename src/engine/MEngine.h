@@ -6,7 +6,7 @@
 #include "engine/MBiquad.h"
 #include "engine/MLFO.h"
 #include "engine/MReverb.h"
-#include "engine/Realtime.h"
+#include "model/Realtime.h"
 
 #include <array>
 #include <atomic>

@@ -1,10 +1,11 @@
 #include "engine/ConversionTables.h"
 #include "engine/MEngine.h"
+#include "engine/MInstrumentEngineState.h"
 #include "engine/MVoice.h"
-#include "engine/SharedWords.h"
 #include "model/MInstrument.h"
 #include "model/ParameterBlocks.h"
 #include "model/ParameterChange.h"
+#include "model/SharedWords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -228,7 +229,7 @@ void MEngine::handleController(uint8_t number, uint8_t value)
         else
         {
             sustainPedal = false;
-            for (auto& voice : instrument.voices)
+            for (auto& voice : engineState(instrument).voices)
                 if (voice->isPlaying() && voice->isHeldBySustain())
                 {
                     voice->setHeldBySustain(false);
@@ -256,7 +257,7 @@ void MEngine::handleController(uint8_t number, uint8_t value)
         break;
     case 120:
     case 123:
-        for (auto& voice : instrument.voices)
+        for (auto& voice : engineState(instrument).voices)
             if (voice->isPlaying())
                 voice->kill();
         break;

@@ -1,9 +1,11 @@
 #include "engine/MEngine.h"
+#include "engine/MGroupEngineState.h"
+#include "engine/MInstrumentEngineState.h"
 #include "engine/MVoice.h"
-#include "engine/SharedWords.h"
 #include "engine/VelocityCurves.h"
 #include "model/MInstrument.h"
 #include "model/ParameterBlocks.h"
+#include "model/SharedWords.h"
 
 // Choosing samples for a note, choke clusters, voice allocation and stealing,
 // and the search for the voices a note-off releases.
@@ -61,15 +63,16 @@ void MEngine::triggerGroup(MGroup& group, const EngineEvent& event)
 
 MSample* MEngine::nextStackSample(MGroup& group, int key, int velocity)
 {
+    MGroupEngineState& state = engineState(group);
     if (!inGroupRange(group.params, key, velocity))
     {
-        group.stackIndex = 0;
+        state.stackIndex = 0;
         return nullptr;
     }
-    const auto cell = group.cellTable.cell(key, velocity);
-    if (group.stackIndex >= 0 && static_cast<size_t>(group.stackIndex) < cell.size())
-        return cell[static_cast<size_t>(group.stackIndex++)];
-    group.stackIndex = 0;
+    const auto cell = state.cellTable.cell(key, velocity);
+    if (state.stackIndex >= 0 && static_cast<size_t>(state.stackIndex) < cell.size())
+        return cell[static_cast<size_t>(state.stackIndex++)];
+    state.stackIndex = 0;
     return nullptr;
 }
 
@@ -77,12 +80,13 @@ MSample* MEngine::pickSample(MGroup& group, int key, int velocity)
 {
     if (!inGroupRange(group.params, key, velocity))
         return nullptr;
-    const auto cell = group.cellTable.cell(key, velocity);
+    MGroupEngineState& state = engineState(group);
+    const auto cell = state.cellTable.cell(key, velocity);
     const int n = static_cast<int>(cell.size());
     if (n == 0)
         return nullptr;
 
-    const int last = group.roundRobinIndex;
+    const int last = state.roundRobinIndex;
     int i = 0;
     switch (group.params.overlapMode)
     {
@@ -98,7 +102,7 @@ MSample* MEngine::pickSample(MGroup& group, int key, int velocity)
         i = static_cast<int>(random() % static_cast<unsigned>(n));
         break;
     }
-    group.roundRobinIndex = i;
+    state.roundRobinIndex = i;
     return cell[static_cast<size_t>(i)];
 }
 
@@ -106,14 +110,14 @@ void MEngine::chokeVoices(int32_t cluster)
 {
     if (cluster == 0)
         return;
-    for (auto& voice : instrument.voices)
+    for (auto& voice : engineState(instrument).voices)
         if (voice->isPlaying() && voice->sample() != nullptr && voice->sample()->params.chokeCluster == cluster)
             voice->kill();
 }
 
 MVoice* MEngine::allocateVoice()
 {
-    auto& voices = instrument.voices;
+    auto& voices = engineState(instrument).voices;
     if (voices.empty())
         return nullptr;
     const int32_t mode = instrument.params.voiceMode;
@@ -147,7 +151,7 @@ MVoice* MEngine::allocateVoice()
 
 MVoice* MEngine::findVoiceToRelease(uint8_t key, uint8_t tag)
 {
-    for (auto& voice : instrument.voices)
+    for (auto& voice : engineState(instrument).voices)
     {
         if (voice->isPlaying() && !voice->isReleasing())
         {

@@ -1,4 +1,5 @@
 #include "engine/MEngine.h"
+#include "engine/MInstrumentEngineState.h"
 #include "model/GroupCombination.h"
 #include "model/MInstrument.h"
 
@@ -51,14 +52,18 @@ void MEngine::deriveInstrumentValues()
         filter.configure(p.filterType, p.filterCutoff, sampleRate);
 }
 
-void MInstrument::updateInstrument()
+void MInstrumentEngineState::updateInstrument()
 {
     engine->deriveInstrumentValues();
-    if (delegate != nullptr)
-        delegate->instrumentUpdated();
 }
 
-void MInstrument::updateCoefficients(MSample& sample)
+void MInstrumentEngineState::updateInstrumentFromAudio()
+{
+    engine->deriveInstrumentValues();
+    engine->instrumentUpdatedFlag.store(true);
+}
+
+void MInstrumentEngineState::updateCoefficients(MSample& sample)
 {
     static const GroupParams neutral = neutralGroup();
     const GroupParams& group = sample.group != nullptr ? sample.group->params : neutral;
@@ -81,10 +86,4 @@ void MInstrument::updateCoefficients(MSample& sample)
     c.sustainGain = static_cast<float>(std::pow(10.0, v.sustainDb / 20.0));
     c.gain = v.silent ? 0.0f : static_cast<float>(std::pow(10.0, v.gainDb / 20.0));
     panGains(v.pan, c.leftGain, c.rightGain);
-}
-
-void MInstrument::updateGroupCoefficients(MGroup& group)
-{
-    for (auto& sample : group.samples)
-        updateCoefficients(*sample);
 }

@@ -2,12 +2,13 @@
 
 #include "engine/ConversionTables.h"
 #include "engine/MEngine.h"
-#include "engine/MSoundFile.h"
+#include "engine/MInstrumentEngineState.h"
 #include "engine/MemoryFrameReader.h"
-#include "engine/SharedWords.h"
 #include "engine/VelocityCurves.h"
 #include "engine/VoiceBlock.h"
+#include "files/MSoundFile.h"
 #include "model/MInstrument.h"
+#include "model/SharedWords.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -31,7 +32,7 @@ bool MVoice::start(MSample* newSample, uint8_t key, uint8_t velocity, uint8_t ne
     }
 
     const InstrumentParams& p = instrument.params;
-    MEngine& engine = *instrument.engine;
+    MEngine& engine = *engineState(instrument).engine;
     const bool wasPlaying = playing;
     if (!wasPlaying)
     {

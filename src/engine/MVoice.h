@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/FrameContext.h"
-#include "engine/Realtime.h"
 #include "model/ParameterBlocks.h"
+#include "model/Realtime.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include "editor/EditorMessages.h"
 #include "editor/PathText.h"
-#include "engine/RegularFileRead.h"
+#include "files/RegularFileRead.h"
 #include "guieditor/CGUIEditorListener.h"
 #include "model/MInstrument.h"
 #include "player/CPlayerGUI.h"

@@ -1,6 +1,6 @@
 #include "model/CrossfadedSample.h"
 
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
 #include "model/LoopCrossfade.h"
 #include "model/MInstrument.h"
 #include "model/MSample.h"

@@ -1,7 +1,7 @@
 #include "model/ExportSampleFiles.h"
 
-#include "engine/MSoundFile.h"
-#include "engine/SamplePaths.h"
+#include "files/MSoundFile.h"
+#include "files/SamplePaths.h"
 #include "model/MSample.h"
 #include "model/SampleAudioRead.h"
 

@@ -1,8 +1,8 @@
 #include "model/ExportView.h"
 
-#include "engine/FilterCutoff.h"
 #include "model/DefaultLayout.h"
 #include "model/ExportSampleFiles.h"
+#include "model/FilterCutoff.h"
 #include "model/GroupCombination.h"
 #include "model/MInstrument.h"
 #include "model/SampleAudioRead.h"

@@ -1,6 +1,6 @@
 #include "model/ExsFile.h"
 
-#include "engine/RegularFile.h"
+#include "files/RegularFile.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "model/ExsImport.h"
 
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
 #include "model/ExsFile.h"
 #include "model/ImportedSampleLoad.h"
 #include "model/MInstrument.h"

@@ -1,6 +1,6 @@
 #include "model/ImportPlan.h"
 
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
 #include "model/ImportedSampleLoad.h"
 #include "model/MInstrument.h"
 #include "model/ParameterChange.h"

@@ -1,6 +1,6 @@
 #include "model/ImportTextFile.h"
 
-#include "engine/RegularFile.h"
+#include "files/RegularFile.h"
 
 #include <cerrno>
 #include <cstring>

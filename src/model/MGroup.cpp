@@ -10,6 +10,8 @@ MGroup::MGroup()
 {
     std::memset(&params, 0, sizeof(params));
     applyDescribedDefaults(params);
+    if (playStateFactories().group != nullptr)
+        play = playStateFactories().group();
 }
 
 MGroup::~MGroup() = default;

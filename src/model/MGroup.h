@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/CellTable.h"
 #include "model/GroupParams.h"
+#include "model/PlayState.h"
 
 #include <memory>
 #include <string>
@@ -23,17 +23,15 @@ public:
     GroupParams params;
     std::string name;
     std::vector<std::unique_ptr<MSample>> samples;
-    int32_t roundRobinIndex = 0; // not stored
 
-    // ---- engine state ----
-    // Samples by key and velocity; rebuilt whenever samples or their mappings
-    // change, once at the end of the structure edit that changed them (so a
-    // load or a batch of adds rebuilds it once, not once per sample).
-    CellTable cellTable;
-    bool cellTableStale = false;
-    int32_t stackIndex = 0; // position of the stack-trigger iteration
+    // The engine's run-time state of this group (its cell table, the
+    // round-robin and stack positions); null without the engine.
+    MGroupPlayState* playState() const { return play.get(); }
 
     // Appends the sample and makes this group its owner.
     void addSample(std::unique_ptr<MSample> sample);
     bool contains(const MSample* sample) const;
+
+private:
+    std::unique_ptr<MGroupPlayState> play;
 };

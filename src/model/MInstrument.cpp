@@ -1,9 +1,5 @@
 #include "model/MInstrument.h"
 
-#include "engine/MDiskThread.h"
-#include "engine/MEngine.h"
-#include "engine/MVoice.h"
-#include "engine/StreamBufferPool.h"
 #include "model/DefaultLayout.h"
 #include "params/description/ParameterDescription.h"
 
@@ -15,19 +11,20 @@ MInstrument::MInstrument()
     std::memset(&params, 0, sizeof(params));
     applyDescribedDefaults(params);
     applyDefaults();
-    engine = std::make_unique<MEngine>(*this);
+    if (playStateFactories().instrument != nullptr)
+        play = playStateFactories().instrument(*this);
     createVoices();
     newInstrument();
-    // The first instrument starts the disk thread.
-    MDiskThread::registerClient(this);
+    if (play != nullptr)
+        play->instrumentReady();
 }
 
 MInstrument::~MInstrument()
 {
     busy = true;
-    // Once unregistered, the disk thread never serves this instrument again;
-    // the last instrument stops the thread.
-    MDiskThread::unregisterClient(this);
+    // The play state goes first (the disk thread stops serving it, its voices
+    // end), so that freeing the groups needs no hand-over.
+    play.reset();
     clear();
 }
 
@@ -117,4 +114,67 @@ void MInstrument::addSample(MGroup* group, std::unique_ptr<MSample> sample)
     group->addSample(std::move(sample));
     updateCoefficients(*added);
     markCellTableStale(*group);
+}
+
+MInstrument::StructureEdit::StructureEdit(MInstrument& instrument) : play(instrument.play.get())
+{
+    if (play != nullptr)
+        play->beginStructureEdit();
+}
+
+MInstrument::StructureEdit::~StructureEdit()
+{
+    if (play != nullptr)
+        play->endStructureEdit();
+}
+
+void MInstrument::stopVoicesBeforeFreeing(const MGroup* group, const MSample* sample, bool freeAll)
+{
+    if (play != nullptr)
+        play->stopVoicesBeforeFreeing(group, sample, freeAll);
+}
+
+void MInstrument::markCellTableStale(MGroup& group)
+{
+    if (play != nullptr)
+        play->markCellTableStale(group);
+}
+
+void MInstrument::updateInstrument()
+{
+    if (play != nullptr)
+        play->updateInstrument();
+    if (delegate != nullptr)
+        delegate->instrumentUpdated();
+}
+
+void MInstrument::updateCoefficients(MSample& sample)
+{
+    if (play != nullptr)
+        play->updateCoefficients(sample);
+}
+
+void MInstrument::updateGroupCoefficients(MGroup& group)
+{
+    for (auto& sample : group.samples)
+        updateCoefficients(*sample);
+}
+
+void MInstrument::createVoices()
+{
+    if (play != nullptr)
+        play->createVoices();
+}
+
+void MInstrument::resetControllers()
+{
+    if (play != nullptr)
+        play->resetControllers();
+}
+
+void MInstrument::setBusy(bool isBusy)
+{
+    busy = isBusy;
+    if (play != nullptr)
+        play->busyChanged(isBusy);
 }

@@ -1,32 +1,27 @@
 #pragma once
 
-#include "engine/Realtime.h"
-#include "engine/VXNThreadClient.h"
 #include "model/MGroup.h"
 #include "model/MSample.h"
 #include "model/ParameterBlocks.h"
+#include "model/PlayState.h"
+#include "model/Realtime.h"
 #include "model/VXNDelegate.h"
 
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
-class MDSVoice;
-class MEngine;
-class StreamBufferPool;
-class MVoice;
-
-// The instrument: the editor's one document and the engine's playing state.
-// It is never replaced: newInstrument and loading clear and refill it.
-class MInstrument : public VXNThreadClient
+// The instrument: the editor's one document, played through the play state
+// the engine gives it (see model/PlayState.h). It is never replaced:
+// newInstrument and loading clear and refill it.
+class MInstrument
 {
 public:
     MInstrument();
-    ~MInstrument() override;
+    ~MInstrument();
 
     MInstrument(const MInstrument&) = delete;
     MInstrument& operator=(const MInstrument&) = delete;
@@ -70,20 +65,14 @@ public:
 
     void setDelegate(VXNDelegate* newDelegate) { delegate = newDelegate; }
 
-    // Derived engine values; defined by the engine.
+    // Derived play values; the play state derives them.
     void updateInstrument();
     void updateCoefficients(MSample& sample);
     void updateGroupCoefficients(MGroup& group);
 
-    // ---- engine state ----
-    // Run-time engine (MIDI state, events, effects) and the voice pool.
-    std::unique_ptr<MEngine> engine;
-    // The stream buffers of the streaming voices; outlives them.
-    std::unique_ptr<StreamBufferPool> streamBuffers;
-    std::vector<std::unique_ptr<MVoice>> voices;
-    // The voices of the pool that stream from disk (all of them in
-    // disk-streaming mode, none otherwise), for the disk thread.
-    std::vector<MDSVoice*> streamingVoices;
+    // The engine's run-time state of this instrument (MIDI state, events,
+    // effects, the voice pool and stream buffers); null without the engine.
+    MInstrumentPlayState* playState() const { return play.get(); }
 
     // Held by every structural edit (groups, samples, cell tables, the voice
     // pool, loading) on the message or task thread. render only tries the lock
@@ -91,7 +80,8 @@ public:
     // for the audio thread and the audio thread never waits for an edit.
     // Edits nest: an edit may call other editing operations. An edit also
     // keeps the disk thread away from the instrument, so nothing it frees
-    // (samples, voices) is in use by a buffer fill.
+    // (samples, voices) is in use by a buffer fill. The play state holds the
+    // locks; an instrument without one takes none.
     class StructureEdit
     {
     public:
@@ -101,10 +91,12 @@ public:
         StructureEdit& operator=(const StructureEdit&) = delete;
 
     private:
-        MInstrument& instrument;
-        std::unique_lock<std::recursive_mutex> lock;
-        std::unique_lock<std::recursive_mutex> streamLock;
+        MInstrumentPlayState* play;
     };
+
+    // The play operations (events, render, the sample rate, the disk service,
+    // the audio thread's notices, seedRandom) are defined by the engine; the
+    // model never calls them.
 
     // Queues a MIDI event from any thread without blocking; its frame offset is
     // the time since the current block started. A three-byte message is pushed
@@ -140,11 +132,11 @@ public:
     // Queues controller value 0 for the controllers a reset clears.
     void resetControllers();
     // Setting it waits for the block being rendered, so the task that set it
-    // has the instrument to itself from then on (see engine/SharedWords.h).
+    // has the instrument to itself from then on (see model/SharedWords.h).
     void setBusy(bool isBusy);
     void setOfflineRendering(bool offline) { offlineRendering = offline; }
     // Disk thread: the refill service of the streaming voices.
-    bool serviceDiskRequests() override;
+    bool serviceDiskRequests();
 
     // Notices raised on the audio thread (MIDI group selection, controllers
     // that change parameters). The delegate is never called from the audio
@@ -159,36 +151,10 @@ public:
     void seedRandom(uint32_t seed);
 
 private:
-    friend class MEngine;
-    // Stops every voice at once; notes waiting for a stolen voice whose sample
-    // is freed (the group's, the sample, or all when freeAll) are dropped first.
+    // Inside an edit: see MInstrumentPlayState.
     void stopVoicesBeforeFreeing(const MGroup* group, const MSample* sample, bool freeAll);
-    // The group's table is out of date; it is rebuilt when the outermost edit
-    // ends, with the tables of every other group whose samples changed.
     void markCellTableStale(MGroup& group);
-    void rebuildStaleCellTables();
-    // The audio thread's side of the hand-over with structural edits: two
-    // flags instead of a mutex, so that render never enters a lock. Render
-    // announces its block and then looks for an edit; an edit announces
-    // itself and then waits for the block under way (sequentially consistent
-    // order: one of the two always sees the other).
-    bool tryLockStructure()
-    {
-        rendering.store(true);
-        if (!editing.load())
-            return true;
-        rendering.store(false);
-        return false;
-    }
-    void unlockStructure() { rendering.store(false); }
 
-    // Serialises the edits of the message and task threads among themselves.
-    std::recursive_mutex structureLock;
-    int editDepth = 0; // nesting of the edits that hold structureLock
-    bool someCellTableStale = false; // a group of the instrument needs its table rebuilt
-    std::atomic<bool> editing { false };
-    std::atomic<bool> rendering { false };
-    // Taken after structureLock by every edit, and tried by the disk thread
-    // around its service of this instrument.
-    std::recursive_mutex streamLock;
+    // Declared last: it goes first, before the groups its voices play from.
+    std::unique_ptr<MInstrumentPlayState> play;
 };

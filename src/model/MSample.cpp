@@ -1,6 +1,6 @@
 #include "model/MSample.h"
 
-#include "engine/MSoundFile.h"
+#include "files/MSoundFile.h"
 #include "model/MInstrument.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "model/MissingSampleSearch.h"
 
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,8 +1,7 @@
 #include "model/ParameterChange.h"
 
-#include "engine/MEngine.h"
-#include "engine/SharedWords.h"
 #include "model/MInstrument.h"
+#include "model/SharedWords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,8 +43,8 @@ void storeField(void* block, const ParameterField& field, double value)
 // from the audio thread).
 void deriveFromAudio(MInstrument& instrument)
 {
-    instrument.engine->deriveInstrumentValues();
-    instrument.engine->instrumentUpdatedFlag.store(true);
+    if (instrument.playState() != nullptr)
+        instrument.playState()->updateInstrumentFromAudio();
 }
 } // namespace
 

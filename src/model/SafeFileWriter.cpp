@@ -1,6 +1,6 @@
 #include "model/SafeFileWriter.h"
 
-#include "engine/RegularFile.h"
+#include "files/RegularFile.h"
 #include "model/TemporaryCleanup.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "model/SampleAudioRead.h"
 
-#include "engine/MSoundFile.h"
+#include "files/MSoundFile.h"
 #include "model/MSample.h"
 
 bool readSampleAudio(const std::string& storedPath, SampleAudio& out, std::string& error)

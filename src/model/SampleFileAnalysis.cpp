@@ -1,6 +1,6 @@
 #include "model/SampleFileAnalysis.h"
 
-#include "engine/MSoundFile.h"
+#include "files/MSoundFile.h"
 
 #include <algorithm>
 #include <atomic>

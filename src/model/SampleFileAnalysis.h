@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/PitchDetection.h"
+#include "model/PitchDetection.h"
 #include "model/SampleNameTokens.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "model/SampleMapping.h"
 
-#include "engine/MSoundFile.h"
+#include "files/MSoundFile.h"
 #include "model/MInstrument.h"
 
 SampleMappingRequest normalised(SampleMappingRequest r)

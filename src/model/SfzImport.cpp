@@ -1,7 +1,7 @@
 #include "model/SfzImport.h"
 
-#include "engine/FilterCutoff.h"
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
+#include "model/FilterCutoff.h"
 #include "model/ImportTextFile.h"
 #include "model/ImportValues.h"
 #include "model/InterchangeFacts.h"

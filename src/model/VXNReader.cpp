@@ -1,7 +1,7 @@
 #include "model/VXNReader.h"
 
-#include "engine/EmbeddedSampleRecord.h"
-#include "engine/SamplePaths.h"
+#include "files/EmbeddedSampleRecord.h"
+#include "files/SamplePaths.h"
 #include "model/DescribedRangeHold.h"
 #include "model/MInstrument.h"
 #include "model/VXNFormat.h"

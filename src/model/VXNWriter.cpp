@@ -1,7 +1,7 @@
 #include "model/VXNWriter.h"
 
-#include "engine/MSoundFile.h"
-#include "engine/SamplePaths.h"
+#include "files/MSoundFile.h"
+#include "files/SamplePaths.h"
 #include "model/MInstrument.h"
 #include "model/SafeFileWriter.h"
 #include "model/VXNFormat.h"

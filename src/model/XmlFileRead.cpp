@@ -1,6 +1,6 @@
 #include "model/XmlFileRead.h"
 
-#include "engine/RegularFileRead.h"
+#include "files/RegularFileRead.h"
 #include "player/layout/LayoutTextReader.h"
 
 std::unique_ptr<juce::XmlElement> parseXmlText(const std::string& text, std::string* reason)

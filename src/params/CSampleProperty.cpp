@@ -2,8 +2,8 @@
 
 #include "editor/CDocumentEdits.h"
 #include "editor/EditorMessages.h"
-#include "engine/MSoundFile.h"
-#include "engine/SamplePaths.h"
+#include "files/MSoundFile.h"
+#include "files/SamplePaths.h"
 #include "model/MInstrument.h"
 #include "model/SampleAudioRead.h"
 

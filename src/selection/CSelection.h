@@ -2,6 +2,7 @@
 
 #include "model/EditSelection.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <utility>

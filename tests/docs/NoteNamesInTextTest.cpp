@@ -1,6 +1,6 @@
 // The demo's tab names and the README name key switches as the on-screen
 // keyboard labels their keys.
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
 #include "model/MInstrument.h"
 #include "model/NoteNames.h"
 #include "model/VXNReader.h"

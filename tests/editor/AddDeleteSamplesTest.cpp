@@ -1,7 +1,7 @@
 #include "DocumentFixture.h"
 #include "editor/CTabbar.h"
 #include "editor/RecoveryCopy.h"
-#include "engine/MSoundFile.h"
+#include "files/MSoundFile.h"
 #include "model/VXNReader.h"
 #include "support/ExsBuilder.h"
 

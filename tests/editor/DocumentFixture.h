@@ -4,7 +4,7 @@
 #include "ModalScript.h"
 #include "editor/CLoadingComponent.h"
 #include "editor/CSampleMapping.h"
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
 #include "model/MInstrument.h"
 #include "model/SampleMapping.h"
 #include "model/VXNWriter.h"

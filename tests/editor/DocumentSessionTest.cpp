@@ -3,7 +3,7 @@
 // listener sees them.
 #include "editor/AppSettings.h"
 #include "editor/CDocumentSession.h"
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
 #include "model/MInstrument.h"
 #include "model/SampleMapping.h"
 #include "model/VXNWriter.h"

@@ -2,6 +2,7 @@
 #include "ModalScript.h"
 #include "editor/CTabbar.h"
 #include "editor/EditorCommands.h"
+#include "engine/MInstrumentEngineState.h"
 
 #include <functional>
 
@@ -51,7 +52,7 @@ TEST_F(LivePreviewTest, MidiNoteSoundsAtItsPitchShowsOnTheKeyboardAndStops)
     const auto sound = deviceBlocks(16);
     EXPECT_NEAR(measureFrequency(sound, 600), pitchOf(81), 2.0);
     // Through the keyboard state's float velocity: 104 arrives as 103.
-    EXPECT_EQ(mainComponent().getInstrument().engine->noteVelocity[81], 103);
+    EXPECT_EQ(engineState(mainComponent().getInstrument()).engine->noteVelocity[81], 103);
 
     midi(juce::MidiMessage::noteOff(1, 81));
     EXPECT_FALSE(keyboardState().isNoteOn(1, 81));
@@ -71,7 +72,7 @@ TEST_F(LivePreviewTest, NoteOnWithVelocityZeroEndsTheNote)
 
 TEST_F(LivePreviewTest, OtherMessagesReachTheEngineUnchangedAndNotTheKeyboard)
 {
-    auto& engine = *mainComponent().getInstrument().engine;
+    auto& engine = *engineState(mainComponent().getInstrument()).engine;
     midi(juce::MidiMessage::controllerEvent(1, 7, 0));
     midi(juce::MidiMessage::pitchWheel(2, 0));
     midi(juce::MidiMessage::programChange(1, 9));

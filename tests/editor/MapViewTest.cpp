@@ -1,4 +1,5 @@
 #include "MapViewFixture.h"
+#include "engine/MGroupEngineState.h"
 
 using MapViewTest = MapViewFixture;
 
@@ -112,13 +113,13 @@ TEST_F(MapViewTest, AMovedZonePlaysWhereItWasDroppedAndUndoPutsItBack)
     selection().setSamplesOf(group(), { sample });
     dragOnMap({ 250, 300 }, { { 300, 300 }, { 1050, 300 } });
     EXPECT_EQ(zoneOf(*sample), (Zone { 100, 110, 0, 127 }));
-    EXPECT_EQ(group().cellTable.cell(105, 100).size(), 1u) << "the engine plays the new keys";
-    EXPECT_TRUE(group().cellTable.cell(25, 100).empty());
+    EXPECT_EQ(engineState(group()).cellTable.cell(105, 100).size(), 1u) << "the engine plays the new keys";
+    EXPECT_TRUE(engineState(group()).cellTable.cell(25, 100).empty());
 
     edits().undo();
     EXPECT_EQ(zoneOf(*sample), (Zone { 20, 30, 0, 127 }));
-    EXPECT_EQ(group().cellTable.cell(25, 100).size(), 1u);
-    EXPECT_TRUE(group().cellTable.cell(105, 100).empty());
+    EXPECT_EQ(engineState(group()).cellTable.cell(25, 100).size(), 1u);
+    EXPECT_TRUE(engineState(group()).cellTable.cell(105, 100).empty());
 }
 
 TEST_F(MapViewTest, HandlesShowTheirCursorsOnlyForTheOneSelectedZone)

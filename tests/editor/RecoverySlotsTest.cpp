@@ -3,7 +3,7 @@
 // its copy is offered to one start only.
 #include "EditorWindowFixture.h"
 #include "editor/RecoveryCopy.h"
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
 #include "model/VXNWriter.h"
 #include "support/HostileReads.h"
 

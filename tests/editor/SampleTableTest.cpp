@@ -1,6 +1,7 @@
 #include "MapViewFixture.h"
 #include "params/CRangeSlider.h"
 #include "editor/CTableModel.h"
+#include "engine/MGroupEngineState.h"
 
 namespace
 {
@@ -162,12 +163,12 @@ TEST_F(SampleTableTest, ASliderDragIsOneStepAndTheEngineFollowsIt)
     pumpMessages();
     EXPECT_EQ(sample->params.keyLow, 0);
     EXPECT_GT(sample->params.keyHigh, 60);
-    EXPECT_EQ(group().cellTable.cell(sample->params.keyHigh, 100).size(), 1u);
+    EXPECT_EQ(engineState(group()).cellTable.cell(sample->params.keyHigh, 100).size(), 1u);
 
     ASSERT_TRUE(edits().undo());
     EXPECT_FALSE(edits().canUndo()) << "the drag was one step";
     EXPECT_EQ(std::memcmp(&sample->params, &before, sizeof before), 0);
-    EXPECT_TRUE(group().cellTable.cell(60, 100).empty());
+    EXPECT_TRUE(engineState(group()).cellTable.cell(60, 100).empty());
 
     // The root note's slider writes the root key.
     auto* note = editor<juce::Slider>(0, CTableModel::rootNoteColumn);

@@ -1,4 +1,5 @@
 #include "engine/ConversionTables.h"
+#include "engine/MInstrumentEngineState.h"
 #include "params/description/ParameterDescription.h"
 #include "support/EngineTestKit.h"
 
@@ -38,7 +39,7 @@ TEST(PitchBend, RawValuesGiveTheirRatios)
         auto instrument = makeInstrument();
         instrument->pushEventAt(0xE0, 0, static_cast<uint8_t>(c.raw & 0x7F), static_cast<uint8_t>(c.raw >> 7), 0);
         apply(*instrument);
-        EXPECT_FLOAT_EQ(instrument->engine->bendTarget, c.expected) << c.raw;
+        EXPECT_FLOAT_EQ(engineState(*instrument).engine->bendTarget, c.expected) << c.raw;
     }
 }
 
@@ -52,14 +53,14 @@ TEST(PitchBend, RatioMovesByOneHundredthPerFrameAndRaisesThePitch)
     instrument->pushEventAt(0xE0, 0, 0x7F, 0x7F, 0);
     noteOn(*instrument, 60);
     apply(*instrument);
-    EXPECT_FLOAT_EQ(instrument->engine->bendCurrent, 1.01f);
+    EXPECT_FLOAT_EQ(engineState(*instrument).engine->bendCurrent, 1.01f);
     render(*instrument, 200);
-    EXPECT_FLOAT_EQ(instrument->engine->bendCurrent, instrument->engine->bendTarget);
+    EXPECT_FLOAT_EQ(engineState(*instrument).engine->bendCurrent, engineState(*instrument).engine->bendTarget);
     const Rendered out = render(*instrument, 22050);
     EXPECT_NEAR(measureFrequency(out.left(), 0), 441.0 * semitonesToRatio(12.0f * 16383.0f / 8192.0f - 12.0f), 1.0);
     controller(*instrument, 6, 0); // ignored
     apply(*instrument);
-    EXPECT_EQ(instrument->engine->bendRange, 12);
+    EXPECT_EQ(engineState(*instrument).engine->bendRange, 12);
 }
 
 TEST(Controllers, VolumePanAndExpression)
@@ -68,23 +69,23 @@ TEST(Controllers, VolumePanAndExpression)
     controller(*instrument, 7, 0);
     apply(*instrument);
     EXPECT_FLOAT_EQ(instrument->params.volume, -60.0f);
-    EXPECT_NEAR(instrument->engine->masterGainTarget, 0.001f, 1e-6f);
+    EXPECT_NEAR(engineState(*instrument).engine->masterGainTarget, 0.001f, 1e-6f);
     controller(*instrument, 7, 127);
     controller(*instrument, 10, 0);
     apply(*instrument);
     EXPECT_FLOAT_EQ(instrument->params.pan, -1.0f);
-    EXPECT_FLOAT_EQ(instrument->engine->masterPanRight, 0.0f);
+    EXPECT_FLOAT_EQ(engineState(*instrument).engine->masterPanRight, 0.0f);
     controller(*instrument, 8, 96);
     apply(*instrument);
     EXPECT_FLOAT_EQ(instrument->params.pan, 0.5f);
-    EXPECT_FLOAT_EQ(instrument->engine->masterPanLeft, 0.5f);
+    EXPECT_FLOAT_EQ(engineState(*instrument).engine->masterPanLeft, 0.5f);
 
     controller(*instrument, 11, 0);
     apply(*instrument);
-    EXPECT_NEAR(instrument->engine->masterGainTarget, std::pow(10.0, -30.0 / 20.0), 1e-6);
+    EXPECT_NEAR(engineState(*instrument).engine->masterGainTarget, std::pow(10.0, -30.0 / 20.0), 1e-6);
     // Any instrument edit sets the target back from the volume.
     instrument->updateInstrument();
-    EXPECT_FLOAT_EQ(instrument->engine->masterGainTarget, 1.0f);
+    EXPECT_FLOAT_EQ(engineState(*instrument).engine->masterGainTarget, 1.0f);
     EXPECT_TRUE(instrument->takeInstrumentUpdatedFlag());
 }
 
@@ -192,12 +193,12 @@ TEST(Controllers, ResetClearsMostControllersFromTheNextBlock)
     apply(*instrument);
     controller(*instrument, 121, 0);
     apply(*instrument);
-    EXPECT_EQ(instrument->engine->controllerValues[20], 5);
+    EXPECT_EQ(engineState(*instrument).engine->controllerValues[20], 5);
     apply(*instrument); // the reset's own events
-    EXPECT_EQ(instrument->engine->controllerValues[1], 0);
-    EXPECT_EQ(instrument->engine->controllerValues[20], 0);
-    EXPECT_EQ(instrument->engine->controllerValues[7], 90);
-    EXPECT_FALSE(instrument->engine->sustainPedal);
+    EXPECT_EQ(engineState(*instrument).engine->controllerValues[1], 0);
+    EXPECT_EQ(engineState(*instrument).engine->controllerValues[20], 0);
+    EXPECT_EQ(engineState(*instrument).engine->controllerValues[7], 90);
+    EXPECT_FALSE(engineState(*instrument).engine->sustainPedal);
 }
 
 // Controllers change fields through the path every writer takes: the derived
@@ -240,10 +241,10 @@ TEST(Controllers, EveryFieldAControllerDrivesChangesThroughTheSharedPath)
         // The editor refreshes its panels after a change with effects.
         EXPECT_EQ(instrument->takeInstrumentUpdatedFlag(), c.field.effects != ParameterEffect::none);
         const SampleCoefficients held = sample->coefficients;
-        const float masterGain = instrument->engine->masterGainTarget;
+        const float masterGain = engineState(*instrument).engine->masterGainTarget;
         instrument->updateCoefficients(*sample);
-        instrument->engine->deriveInstrumentValues();
+        engineState(*instrument).engine->deriveInstrumentValues();
         EXPECT_EQ(std::memcmp(&held, &sample->coefficients, sizeof held), 0) << "coefficients are current";
-        EXPECT_EQ(masterGain, instrument->engine->masterGainTarget);
+        EXPECT_EQ(masterGain, engineState(*instrument).engine->masterGainTarget);
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/MDSVoice.h"
 #include "engine/MDiskThread.h"
 #include "engine/MEngine.h"
+#include "engine/MInstrumentEngineState.h"
 #include "model/MInstrument.h"
 #include "model/ParameterBlocks.h"
 #include "support/TempFolder.h"
@@ -123,7 +124,7 @@ Rendered renderTwoNotes(const std::string& path, const StreamCase& c, bool strea
         instrument.render(out, 2, std::min(256, kTotal - done));
     }
     if (streaming)
-        result.streamBuffers = static_cast<MDSVoice&>(*instrument.voices.front()).streamBuffersPlayed();
+        result.streamBuffers = static_cast<MDSVoice&>(*engineState(instrument).voices.front()).streamBuffersPlayed();
     return result;
 }
 
@@ -215,17 +216,17 @@ TEST(DiskStreaming, PoolKindFollowsTheActiveSetting)
     instrument.params.activeMaxVoices = 6;
     instrument.params.activeBufferSize = 128;
     instrument.createVoices();
-    ASSERT_EQ(instrument.voices.size(), 6u);
-    EXPECT_EQ(instrument.streamingVoices.size(), 6u);
-    EXPECT_NE(dynamic_cast<MDSVoice*>(instrument.voices[5].get()), nullptr);
+    ASSERT_EQ(engineState(instrument).voices.size(), 6u);
+    EXPECT_EQ(engineState(instrument).streamingVoices.size(), 6u);
+    EXPECT_NE(dynamic_cast<MDSVoice*>(engineState(instrument).voices[5].get()), nullptr);
 
     // The setting alone changes nothing until the pool is made again.
     instrument.params.diskStreaming = 0;
-    EXPECT_EQ(instrument.streamingVoices.size(), 6u);
+    EXPECT_EQ(engineState(instrument).streamingVoices.size(), 6u);
     instrument.params.activeDiskStreaming = 0;
     instrument.createVoices();
-    EXPECT_TRUE(instrument.streamingVoices.empty());
-    EXPECT_EQ(dynamic_cast<MDSVoice*>(instrument.voices[0].get()), nullptr);
+    EXPECT_TRUE(engineState(instrument).streamingVoices.empty());
+    EXPECT_EQ(dynamic_cast<MDSVoice*>(engineState(instrument).voices[0].get()), nullptr);
 }
 
 // Walks the buffers of one note: preload, then 0, 1, 0, 1 ...; every switch
@@ -240,7 +241,7 @@ TEST(DiskStreaming, BuffersAlternateAfterThePreload)
     instrument.createVoices();
     instrument.setOfflineRendering(true);
     addFullRangeSample(instrument, instrument.groups.front().get(), path);
-    auto& voice = static_cast<MDSVoice&>(*instrument.voices.front());
+    auto& voice = static_cast<MDSVoice&>(*engineState(instrument).voices.front());
 
     instrument.pushEventAt(0x90, 0, 60, 100, 0);
     std::vector<int> seen;
@@ -319,7 +320,7 @@ TEST(DiskStreaming, EditsWhileNotesStream)
     audio.join();
 
     EXPECT_EQ(instrument.groups.size(), 1u);
-    EXPECT_EQ(instrument.streamingVoices.size(), instrument.voices.size());
+    EXPECT_EQ(engineState(instrument).streamingVoices.size(), engineState(instrument).voices.size());
     // The instrument still plays after all that.
     instrument.setOfflineRendering(true);
     instrument.pushEventAt(0x90, 0, 60, 100, 0);

@@ -1,6 +1,7 @@
 // Zones moved, resized, deleted, put back and replaced while another thread
 // renders notes, the way the editor's history makes every edit: inside a
 // structure edit. Run by the sanitizer stages to prove the hand-over.
+#include "engine/MInstrumentEngineState.h"
 #include "model/DocumentEdit.h"
 #include "params/description/ParameterEffect.h"
 #include "support/EngineTestKit.h"
@@ -20,7 +21,7 @@ namespace
 bool anyVoicePlays(MInstrument& instrument, const MSample* sample)
 {
     MInstrument::StructureEdit lock(instrument);
-    for (auto& voice : instrument.voices)
+    for (auto& voice : engineState(instrument).voices)
         if (voice->isPlaying() && voice->sample() == sample)
             return true;
     return false;

@@ -1,5 +1,5 @@
-#include "engine/MEmbeddedSoundFile.h"
-#include "engine/MWaveFile.h"
+#include "files/MEmbeddedSoundFile.h"
+#include "files/MWaveFile.h"
 #include "model/MInstrument.h"
 #include "support/FakeSoundFile.h"
 #include "support/TempFolder.h"

@@ -1,3 +1,4 @@
+#include "engine/MInstrumentEngineState.h"
 #include "selection/CSelection.h"
 #include "support/EngineTestKit.h"
 
@@ -182,11 +183,11 @@ TEST(GroupSelection, NoteVelocityIsRecordedOnlyWithAnActiveGroup)
     f.group(0)->params.selectionMode = kManualSelect;
     noteOn(*f.instrument, 60, 33);
     apply(*f.instrument);
-    EXPECT_EQ(f.instrument->engine->noteVelocity[60], 127);
+    EXPECT_EQ(engineState(*f.instrument).engine->noteVelocity[60], 127);
     f.instrument->activateGroup(f.group(0));
     noteOn(*f.instrument, 60, 33);
     apply(*f.instrument);
-    EXPECT_EQ(f.instrument->engine->noteVelocity[60], 33);
+    EXPECT_EQ(engineState(*f.instrument).engine->noteVelocity[60], 33);
 }
 
 TEST(ReleaseTrigger, NoteOffPlaysWithVelocityDecayedByTheHeldTime)

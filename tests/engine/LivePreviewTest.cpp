@@ -1,4 +1,5 @@
 #include "engine/LivePreview.h"
+#include "engine/MInstrumentEngineState.h"
 #include "support/EngineTestKit.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +90,7 @@ TEST_F(LivePreviewFixture, NoteFromTheKeyboardSoundsAtItsPitchAndStopsOnNoteOff)
         sound.insert(sound.end(), block.begin(), block.end());
     }
     EXPECT_NEAR(measureFrequency(sound, 64), 880.0, 2.0);
-    EXPECT_EQ(instrument->engine->noteVelocity[81], 100);
+    EXPECT_EQ(engineState(*instrument).engine->noteVelocity[81], 100);
 
     LivePreview::pushNoteOff(*instrument, 1, 81);
     for (int b = 0; b < 8; ++b)
@@ -101,7 +102,7 @@ TEST_F(LivePreviewFixture, KeyClickedAtItsTopEdgeStillSounds)
 {
     LivePreview::pushNoteOn(*instrument, 1, 69, 0.0f); // velocity of the key's top pixel row
     EXPECT_GT(peak(deviceBlock(512)), 0.0f);
-    EXPECT_EQ(instrument->engine->noteVelocity[69], 1);
+    EXPECT_EQ(engineState(*instrument).engine->noteVelocity[69], 1);
 }
 
 TEST_F(LivePreviewFixture, ChannelsBeyondThePairAreSilentAndAMonoDeviceGetsSilence)
@@ -129,9 +130,9 @@ TEST_F(LivePreviewFixture, ControllerAndBendMessagesReachTheEngineUnchanged)
     EXPECT_TRUE(LivePreview::pushMessage(*instrument, program, 2));
     deviceBlock(64);
     EXPECT_FLOAT_EQ(instrument->params.volume, -60.0f);
-    EXPECT_EQ(instrument->engine->controllerValues[7], 0);
-    EXPECT_EQ(instrument->engine->currentProgram, 9);
-    EXPECT_LT(instrument->engine->bendTarget, 0.9f);
+    EXPECT_EQ(engineState(*instrument).engine->controllerValues[7], 0);
+    EXPECT_EQ(engineState(*instrument).engine->currentProgram, 9);
+    EXPECT_LT(engineState(*instrument).engine->bendTarget, 0.9f);
 
     const uint8_t sysex[] = { 0xF0, 0x7E, 0x7F, 0xF7 };
     EXPECT_FALSE(LivePreview::pushMessage(*instrument, sysex, 4));

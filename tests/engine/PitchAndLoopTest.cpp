@@ -1,3 +1,4 @@
+#include "engine/MInstrumentEngineState.h"
 #include "support/EngineTestKit.h"
 
 #include <gtest/gtest.h>
@@ -157,7 +158,7 @@ TEST(Interpolation, HermiteAndOptimalFollowTheirFormulas)
 
     instrument->params.resampleQuality = 1;
     // The interpolator is chosen when a voice starts.
-    instrument->voices.front()->stop();
+    engineState(*instrument).voices.front()->stop();
     noteOn(*instrument, 60);
     apply(*instrument);
     MVoice& hermite = *playingVoices(*instrument).front();

@@ -1,3 +1,4 @@
+#include "engine/MInstrumentEngineState.h"
 #include "support/EngineTestKit.h"
 
 #include <gtest/gtest.h>
@@ -153,7 +154,7 @@ TEST(EventTiming, PushEventOffsetIsTheTimeSinceTheBlockStarted)
     TestClock::now += 2.0;
     instrument->pushEvent(0x90, 0, 60, 100);
     EngineEvent e;
-    ASSERT_TRUE(instrument->engine->inputQueue.pop(e));
+    ASSERT_TRUE(engineState(*instrument).engine->inputQueue.pop(e));
     EXPECT_EQ(e.frameOffset, 88u); // 2 ms at 44.1 kHz
     EXPECT_EQ(e.status, 0x90);
 }
@@ -215,7 +216,7 @@ TEST(Lfo, ExpressionWithDepthZeroHoldsHalfGain)
     instrument->params.lfoDepth = 0.0f;
     instrument->updateInstrument();
     render(*instrument, 10);
-    EXPECT_FLOAT_EQ(instrument->engine->masterGainCurrent, 0.5f);
+    EXPECT_FLOAT_EQ(engineState(*instrument).engine->masterGainCurrent, 0.5f);
     instrument->params.lfoDepth = 1.0f;
     instrument->params.lfoType = 3; // square: swings between 0 and 1
     instrument->updateInstrument();
@@ -223,8 +224,8 @@ TEST(Lfo, ExpressionWithDepthZeroHoldsHalfGain)
     for (int i = 0; i < 44100 / 3; ++i)
     {
         apply(*instrument);
-        low = std::min(low, instrument->engine->masterGainCurrent);
-        high = std::max(high, instrument->engine->masterGainCurrent);
+        low = std::min(low, engineState(*instrument).engine->masterGainCurrent);
+        high = std::max(high, engineState(*instrument).engine->masterGainCurrent);
     }
     EXPECT_FLOAT_EQ(low, 0.0f);
     EXPECT_FLOAT_EQ(high, 1.0f);
@@ -244,8 +245,8 @@ TEST(Lfo, PanDestinationSwingsTheMasterPanAndKeepsThePanParameter)
     for (int i = 0; i < 44100 / 3; ++i)
     {
         apply(*instrument);
-        lowLeft = std::min(lowLeft, instrument->engine->masterPanLeft);
-        lowRight = std::min(lowRight, instrument->engine->masterPanRight);
+        lowLeft = std::min(lowLeft, engineState(*instrument).engine->masterPanLeft);
+        lowRight = std::min(lowRight, engineState(*instrument).engine->masterPanRight);
         ASSERT_EQ(instrument->params.pan, 0.9f);
     }
     // Pan -0.5 .. 0.5: each side drops to half at the other extreme.
@@ -257,8 +258,8 @@ TEST(Lfo, PanDestinationSwingsTheMasterPanAndKeepsThePanParameter)
     apply(*instrument);
     float left = 0.0f, right = 0.0f;
     panGains(0.9f, left, right);
-    EXPECT_EQ(instrument->engine->masterPanLeft, left);
-    EXPECT_EQ(instrument->engine->masterPanRight, right);
+    EXPECT_EQ(engineState(*instrument).engine->masterPanLeft, left);
+    EXPECT_EQ(engineState(*instrument).engine->masterPanRight, right);
 }
 
 TEST(Lfo, PitchVibratoFollowsTheModWheel)

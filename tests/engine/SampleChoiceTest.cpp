@@ -1,3 +1,5 @@
+#include "engine/MGroupEngineState.h"
+#include "engine/MInstrumentEngineState.h"
 #include "support/EngineTestKit.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +21,7 @@ std::vector<const MSample*> playedSamples(MInstrument& instrument)
 // Plays one short note and returns the sample it started.
 const MSample* strike(MInstrument& instrument, int key)
 {
-    for (auto& v : instrument.voices)
+    for (auto& v : engineState(instrument).voices)
         v->stop();
     noteOn(instrument, key);
     apply(instrument);
@@ -42,18 +44,18 @@ TEST(CellTable, HoldsTheSamplesOfEachKeyAndVelocityInListOrder)
     b.keyHigh = 15;
     MSample* sa = addSample(*instrument, group, constant(10, 0.1f), a);
     MSample* sb = addSample(*instrument, group, constant(10, 0.1f), b);
-    EXPECT_TRUE(group.cellTable.cell(9, 10).empty());
-    ASSERT_EQ(group.cellTable.cell(10, 63).size(), 1u);
-    EXPECT_EQ(group.cellTable.cell(10, 63)[0], sa);
-    ASSERT_EQ(group.cellTable.cell(15, 10).size(), 2u);
-    EXPECT_EQ(group.cellTable.cell(15, 10)[0], sa);
-    EXPECT_EQ(group.cellTable.cell(15, 10)[1], sb);
-    ASSERT_EQ(group.cellTable.cell(15, 64).size(), 1u);
-    EXPECT_EQ(group.cellTable.cell(15, 64)[0], sb);
+    EXPECT_TRUE(engineState(group).cellTable.cell(9, 10).empty());
+    ASSERT_EQ(engineState(group).cellTable.cell(10, 63).size(), 1u);
+    EXPECT_EQ(engineState(group).cellTable.cell(10, 63)[0], sa);
+    ASSERT_EQ(engineState(group).cellTable.cell(15, 10).size(), 2u);
+    EXPECT_EQ(engineState(group).cellTable.cell(15, 10)[0], sa);
+    EXPECT_EQ(engineState(group).cellTable.cell(15, 10)[1], sb);
+    ASSERT_EQ(engineState(group).cellTable.cell(15, 64).size(), 1u);
+    EXPECT_EQ(engineState(group).cellTable.cell(15, 64)[0], sb);
     // Out of the table: empty, never an index past it.
-    EXPECT_TRUE(group.cellTable.cell(128, 10).empty());
-    EXPECT_TRUE(group.cellTable.cell(15, 200).empty());
-    EXPECT_TRUE(group.cellTable.cell(-1, 10).empty());
+    EXPECT_TRUE(engineState(group).cellTable.cell(128, 10).empty());
+    EXPECT_TRUE(engineState(group).cellTable.cell(15, 200).empty());
+    EXPECT_TRUE(engineState(group).cellTable.cell(-1, 10).empty());
 }
 
 TEST(CellTable, RangesReadFromADamagedFileAreLimitedToTheTable)
@@ -67,8 +69,8 @@ TEST(CellTable, RangesReadFromADamagedFileAreLimitedToTheTable)
     setup.keyHigh = 300;
     setup.velocityHigh = 1000;
     addSample(*instrument, group, constant(10, 0.1f), setup);
-    EXPECT_EQ(group.cellTable.cell(0, 0).size(), 1u);
-    EXPECT_EQ(group.cellTable.cell(127, 127).size(), 1u);
+    EXPECT_EQ(engineState(group).cellTable.cell(0, 0).size(), 1u);
+    EXPECT_EQ(engineState(group).cellTable.cell(127, 127).size(), 1u);
     // Keys and velocities above 127 reach the lookup but play nothing.
     noteOn(*instrument, 200, 100);
     noteOn(*instrument, 60, 200);
@@ -89,7 +91,7 @@ TEST(OverlapModes, StackTriggerStartsEverySampleOfTheCell)
     EXPECT_EQ(played[0], group.samples[0].get());
     EXPECT_EQ(played[1], group.samples[1].get());
     EXPECT_EQ(played[2], group.samples[2].get());
-    EXPECT_EQ(group.stackIndex, 0);
+    EXPECT_EQ(engineState(group).stackIndex, 0);
     // The three voices sum in the output.
     EXPECT_NEAR(render(*instrument, 10).left()[5], 0.3f, 1e-6f);
 }
@@ -191,7 +193,7 @@ TEST(Choke, ASampleCutsItsOwnPreviousVoiceAndItsCluster)
     apply(*instrument);
     noteOn(*instrument, 42);
     apply(*instrument);
-    auto& v = instrument->voices;
+    auto& v = engineState(*instrument).voices;
     EXPECT_FALSE(v[0]->isFastRelease()); // no cluster: untouched
     EXPECT_TRUE(v[1]->isFastRelease());  // same cluster: choked
     EXPECT_FALSE(v[2]->isReleasing());   // the new note

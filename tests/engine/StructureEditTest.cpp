@@ -1,6 +1,8 @@
+#include "engine/MGroupEngineState.h"
+#include "engine/MInstrumentEngineState.h"
 #include "support/EngineTestKit.h"
 
-#include "engine/SharedWords.h"
+#include "model/SharedWords.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +41,7 @@ struct NoteWaitingForTheVoice : ::testing::Test
         ASSERT_EQ(voice().pendingNoteSample(), high);
     }
 
-    MVoice& voice() { return *instrument->voices.front(); }
+    MVoice& voice() { return *engineState(*instrument).voices.front(); }
 };
 } // namespace
 
@@ -49,7 +51,7 @@ TEST_F(NoteWaitingForTheVoice, RemovingItsSampleStopsEveryVoiceAndNeverStartsThe
     EXPECT_FALSE(voice().isPlaying());
     EXPECT_FALSE(voice().hasPendingNote());
     EXPECT_EQ(group.samples.size(), 1u);
-    EXPECT_TRUE(group.cellTable.cell(70, 100).empty());
+    EXPECT_TRUE(engineState(group).cellTable.cell(70, 100).empty());
     render(*instrument, 256);
     EXPECT_TRUE(playingVoices(*instrument).empty());
 }
@@ -92,9 +94,9 @@ TEST(RemoveGroup, DropsWaitingNotesOfItsSamples)
     TestClock::now += 10;
     noteOn(*instrument, 90);
     apply(*instrument);
-    ASSERT_TRUE(instrument->voices.front()->hasPendingNote());
+    ASSERT_TRUE(engineState(*instrument).voices.front()->hasPendingNote());
     EXPECT_TRUE(instrument->removeGroup(second));
-    EXPECT_FALSE(instrument->voices.front()->isPlaying());
+    EXPECT_FALSE(engineState(*instrument).voices.front()->isPlaying());
     render(*instrument, 128);
     EXPECT_TRUE(playingVoices(*instrument).empty());
 }
@@ -105,7 +107,7 @@ TEST(RemoveGroup, DropsWaitingNotesOfItsSamples)
 TEST(StructureEdit, EditsWhileRenderingAndReceivingMidi)
 {
     auto instrument = makeInstrument(true, 16);
-    instrument->engine->clock = &MEngine::systemClock;
+    engineState(*instrument).engine->clock = &MEngine::systemClock;
     MGroup& group = *instrument->groups.front();
     SampleSetup setup;
     setup.loopMode = kLoopUntilEnd;

@@ -1,4 +1,5 @@
 #include "engine/ConversionTables.h"
+#include "engine/MInstrumentEngineState.h"
 #include "support/EngineTestKit.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ TEST(Monophony, NewNoteFadesEveryVoiceAndGlidesFromThePreviousNote)
     apply(*instrument);
     noteOn(*instrument, 72);
     apply(*instrument);
-    auto& v = instrument->voices;
+    auto& v = engineState(*instrument).voices;
     EXPECT_TRUE(v[0]->isFastRelease());
     ASSERT_TRUE(v[1]->isPlaying());
     EXPECT_FALSE(v[1]->isReleasing());
@@ -60,7 +61,7 @@ TEST(Legato, NewNoteRetunesTheSoundingVoice)
         instrument->params.glideTime = glideMs;
         noteOn(*instrument, 60);
         render(*instrument, 100);
-        MVoice& voice = *instrument->voices.front();
+        MVoice& voice = *engineState(*instrument).voices.front();
         const double positionBefore = voice.playPosition();
         noteOn(*instrument, 67);
         apply(*instrument);
@@ -89,7 +90,7 @@ TEST(Stealing, AFullPoolStealsTheOldestVoiceAndStartsTheNoteAfterTheFade)
 {
     auto instrument = loopedInstrument(2);
     playInTurn(*instrument, { 60, 62, 64 });
-    MVoice& oldest = *instrument->voices[0];
+    MVoice& oldest = *engineState(*instrument).voices[0];
     EXPECT_TRUE(oldest.isStealPending());
     EXPECT_TRUE(oldest.hasPendingNote());
     EXPECT_EQ(oldest.note(), 60);
@@ -108,7 +109,7 @@ TEST(Stealing, NoteOffForAWaitingNoteCancelsIt)
     noteOn(*instrument, 64);
     noteOff(*instrument, 64);
     apply(*instrument);
-    MVoice& oldest = *instrument->voices[0];
+    MVoice& oldest = *engineState(*instrument).voices[0];
     EXPECT_FALSE(oldest.hasPendingNote());
     EXPECT_TRUE(oldest.isReleasing());
     // Without a waiting note it finishes its own release (1000 ms) and is free.
@@ -121,7 +122,7 @@ TEST(Stealing, StealingAVoiceThatAlreadyWaitsStartsItsNoteAtOnce)
 {
     auto instrument = loopedInstrument(1);
     playInTurn(*instrument, { 60, 62 });
-    MVoice& voice = *instrument->voices[0];
+    MVoice& voice = *engineState(*instrument).voices[0];
     ASSERT_TRUE(voice.hasPendingNote());
     noteOn(*instrument, 65, 100, 3);
     apply(*instrument);

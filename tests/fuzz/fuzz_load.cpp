@@ -2,9 +2,9 @@
 // the framework's decoder for what it refuses), then the memory load and the
 // streaming preload with its buffer fill, each in 16-bit and float precision.
 #include "FuzzInputFile.h"
-#include "engine/SampleBufferFill.h"
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
 #include "model/MInstrument.h"
+#include "model/SampleBufferFill.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the project and instrument file reader.
 #include "FuzzInputFile.h"
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
 #include "model/MInstrument.h"
 #include "model/VXNReader.h"
 

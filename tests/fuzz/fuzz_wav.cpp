@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the WAV reader and the sample loader.
 #include "FuzzInputFile.h"
-#include "engine/MWaveFile.h"
-#include "engine/SamplePaths.h"
+#include "files/MWaveFile.h"
+#include "files/SamplePaths.h"
 #include "model/MInstrument.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #include "model/AutoMapping.h"
 
-#include "engine/MSoundFile.h"
+#include "files/MSoundFile.h"
 
 #include "model/MGroup.h"
 #include "model/MInstrument.h"

@@ -2,6 +2,7 @@
 // not once per sample: loading a file or adding a batch of samples rebuilds
 // it once, so load time grows with the samples, not with their square. A
 // group without samples holds no table at all.
+#include "engine/MGroupEngineState.h"
 #include "model/DocumentEdit.h"
 #include "model/MInstrument.h"
 #include "model/VXNReader.h"
@@ -37,11 +38,11 @@ protected:
     {
         for (int key = 0; key < keys; ++key)
         {
-            const auto cell = group.cellTable.cell(key, 64);
+            const auto cell = engineState(group).cellTable.cell(key, 64);
             ASSERT_EQ(cell.size(), 1u) << key;
             EXPECT_EQ(cell[0], group.samples[static_cast<size_t>(key)].get());
         }
-        EXPECT_TRUE(group.cellTable.cell(keys, 64).empty());
+        EXPECT_TRUE(engineState(group).cellTable.cell(keys, 64).empty());
     }
 
     TempFolder dir;
@@ -72,7 +73,7 @@ TEST_F(CellTableRebuild, LoadingAGroupOfManySamplesRebuildsItsTableOnce)
         ASSERT_EQ(read.groups.size(), 2u);
         const MGroup& group = *read.groups.front();
         ASSERT_EQ(group.samples.size(), static_cast<size_t>(count));
-        EXPECT_EQ(group.cellTable.rebuildCount(), 1u);
+        EXPECT_EQ(engineState(group).cellTable.rebuildCount(), 1u);
         expectOneSamplePerKey(group, count);
     }
 }
@@ -89,12 +90,12 @@ TEST_F(CellTableRebuild, ABatchOfAddsRebuildsOnceAndEachAddOnItsOwnAsBefore)
         MInstrument::StructureEdit structure(instrument);
         edit->apply(instrument);
     }
-    EXPECT_EQ(group.cellTable.rebuildCount(), 1u);
+    EXPECT_EQ(engineState(group).cellTable.rebuildCount(), 1u);
     expectOneSamplePerKey(group, 50);
 
     // Outside a batch an add is seen at once.
     instrument.addSample(&group, sampleForKey(50));
-    EXPECT_EQ(group.cellTable.rebuildCount(), 2u);
+    EXPECT_EQ(engineState(group).cellTable.rebuildCount(), 2u);
     expectOneSamplePerKey(group, 51);
 }
 
@@ -108,16 +109,16 @@ TEST_F(CellTableRebuild, GroupsWithoutSamplesHoldNoTable)
     ASSERT_EQ(instrument.groups.size(), 301u);
     size_t bytes = 0;
     for (const auto& group : instrument.groups)
-        bytes += group->cellTable.bytesHeld();
+        bytes += engineState(*group).cellTable.bytesHeld();
     EXPECT_EQ(bytes, 0u);
 
     // A table appears with the first sample and goes with the last.
     MGroup& group = *instrument.groups.back();
-    EXPECT_TRUE(group.cellTable.cell(5, 64).empty());
+    EXPECT_TRUE(engineState(group).cellTable.cell(5, 64).empty());
     instrument.addSample(&group, sampleForKey(5));
-    EXPECT_EQ(group.cellTable.cell(5, 64).size(), 1u);
-    EXPECT_GT(group.cellTable.bytesHeld(), 0u);
+    EXPECT_EQ(engineState(group).cellTable.cell(5, 64).size(), 1u);
+    EXPECT_GT(engineState(group).cellTable.bytesHeld(), 0u);
     instrument.removeSample(&group, group.samples.front().get());
-    EXPECT_TRUE(group.cellTable.cell(5, 64).empty());
-    EXPECT_EQ(group.cellTable.bytesHeld(), 0u);
+    EXPECT_TRUE(engineState(group).cellTable.cell(5, 64).empty());
+    EXPECT_EQ(engineState(group).cellTable.bytesHeld(), 0u);
 }

@@ -1,6 +1,6 @@
 // A crossfaded loop as a user gets it: a new file beside the source, the
 // sample replaced by one step that undoes, the source untouched.
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
 #include "model/CrossfadedSample.h"
 #include "model/DocumentEdit.h"
 #include "model/MInstrument.h"

@@ -1,5 +1,6 @@
 // Recorded edits are taken back exactly and made again exactly: parameter
 // blocks byte for byte, structure with the same objects in the same places.
+#include "engine/MGroupEngineState.h"
 #include "model/DocumentEdit.h"
 #include "params/description/ParameterDescription.h"
 #include "selection/CSelection.h"
@@ -66,13 +67,13 @@ protected:
 // The first sample the group's cells hold at a key (velocity 64), or null.
 MSample* cellAt(const MGroup& group, int key)
 {
-    const auto cell = group.cellTable.cell(key, 64);
+    const auto cell = engineState(group).cellTable.cell(key, 64);
     return cell.empty() ? nullptr : cell.front();
 }
 
 bool cellHolds(const MGroup& group, int key, const MSample* sample)
 {
-    const auto cell = group.cellTable.cell(key, 64);
+    const auto cell = engineState(group).cellTable.cell(key, 64);
     return std::find(cell.begin(), cell.end(), sample) != cell.end();
 }
 

@@ -1,4 +1,4 @@
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
 #include "model/ExsImport.h"
 #include "model/MInstrument.h"
 #include "support/ExsBuilder.h"

@@ -1,6 +1,6 @@
 // How loop seams are measured, ranked, snapped and crossfaded, on synthetic
 // loops whose right answer is known.
-#include "engine/MWaveFile.h"
+#include "files/MWaveFile.h"
 #include "model/LoopCrossfade.h"
 #include "model/LoopSeam.h"
 #include "support/TempFolder.h"

@@ -2,6 +2,8 @@
 // held to the field's range and the field's effects take place, on an editing
 // thread under a structure edit, on the audio thread without waiting.
 #include "engine/MEngine.h"
+#include "engine/MGroupEngineState.h"
+#include "engine/MInstrumentEngineState.h"
 #include "model/ParameterChange.h"
 #include "support/EngineTestKit.h"
 
@@ -40,14 +42,15 @@ protected:
         std::vector<SampleCoefficients> held;
         for (auto* sample : samples)
             held.push_back(sample->coefficients);
-        const float gain = instrument->engine->masterGainTarget;
-        const float left = instrument->engine->masterPanLeft;
-        const float right = instrument->engine->masterPanRight;
+        const float gain = engineState(*instrument).engine->masterGainTarget;
+        const float left = engineState(*instrument).engine->masterPanLeft;
+        const float right = engineState(*instrument).engine->masterPanRight;
 
         instrument->updateGroupCoefficients(*group);
-        instrument->engine->deriveInstrumentValues();
-        bool same = gain == instrument->engine->masterGainTarget && left == instrument->engine->masterPanLeft &&
-                    right == instrument->engine->masterPanRight;
+        engineState(*instrument).engine->deriveInstrumentValues();
+        bool same = gain == engineState(*instrument).engine->masterGainTarget &&
+                    left == engineState(*instrument).engine->masterPanLeft &&
+                    right == engineState(*instrument).engine->masterPanRight;
         for (size_t i = 0; i < samples.size(); ++i)
             same = same && std::memcmp(&held[i], &samples[i]->coefficients, sizeof(SampleCoefficients)) == 0;
         return same;
@@ -92,7 +95,7 @@ TEST_F(ParameterChangeTest, EveryFieldChangesWithItsDescribedEffects)
         const double maximum = field.lastFrameMaximum ? static_cast<double>(sample.frameCount() - 1) : field.maximum;
         // The end of the range the field is not at (an end position moves to the start).
         const double value = readParameter(block, field) == maximum ? field.minimum : maximum;
-        const uint64_t rebuilds = group->cellTable.rebuildCount();
+        const uint64_t rebuilds = engineState(*group).cellTable.rebuildCount();
 
         change(field, sample, value);
 
@@ -115,11 +118,11 @@ TEST_F(ParameterChangeTest, EveryFieldChangesWithItsDescribedEffects)
         }
         if ((field.effects & ParameterEffect::mapping) != 0)
         {
-            EXPECT_GT(group->cellTable.rebuildCount(), rebuilds) << "the cells follow";
+            EXPECT_GT(engineState(*group).cellTable.rebuildCount(), rebuilds) << "the cells follow";
         }
         else
         {
-            EXPECT_EQ(group->cellTable.rebuildCount(), rebuilds);
+            EXPECT_EQ(engineState(*group).cellTable.rebuildCount(), rebuilds);
         }
     }
 }
@@ -155,7 +158,7 @@ TEST_F(ParameterChangeTest, BlockWritersApplyTheUnionOfTheirFieldsEffects)
     MSample& sample = *samples.back();
     sample.params.gain = -12.0f;
     sample.params.keyLow = 0;
-    const uint64_t rebuilds = group->cellTable.rebuildCount();
+    const uint64_t rebuilds = engineState(*group).cellTable.rebuildCount();
     {
         MInstrument::StructureEdit lock(*instrument);
         applyParameterEffects(*instrument, sample,
@@ -163,8 +166,8 @@ TEST_F(ParameterChangeTest, BlockWritersApplyTheUnionOfTheirFieldsEffects)
                                   parameterField(&SampleParams::keyLow).effects);
     }
     EXPECT_TRUE(derivedValuesAreCurrent());
-    EXPECT_GT(group->cellTable.rebuildCount(), rebuilds);
-    const auto cell = group->cellTable.cell(10, 64);
+    EXPECT_GT(engineState(*group).cellTable.rebuildCount(), rebuilds);
+    const auto cell = engineState(*group).cellTable.cell(10, 64);
     EXPECT_NE(std::find(cell.begin(), cell.end(), &sample), cell.end()) << "the sample now starts at key 0";
 }
 

@@ -1,4 +1,4 @@
-#include "engine/MSoundFile.h"
+#include "files/MSoundFile.h"
 #include "model/MInstrument.h"
 #include "model/VXNReader.h"
 #include "model/VXNWriter.h"

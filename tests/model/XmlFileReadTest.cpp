@@ -1,6 +1,6 @@
 // XML and small files read beside the data (settings, a player bundle's
 // identity): hostile files are refused without hanging or crashing.
-#include "engine/RegularFileRead.h"
+#include "files/RegularFileRead.h"
 #include "model/PlayerIdentity.h"
 #include "model/XmlFileRead.h"
 #include "support/HostileReads.h"

@@ -4,6 +4,7 @@
 #include "../editor/XInput.h"
 #include "editor/CDocumentEdits.h"
 #include "engine/MEngine.h"
+#include "engine/MInstrumentEngineState.h"
 #include "params/CBooleanProperty.h"
 #include "params/CBoundSliderProperty.h"
 #include "params/CChoiceProperty.h"
@@ -119,12 +120,12 @@ protected:
     // sees which effects an edit ran.
     void plantEffectSentinels()
     {
-        instrument().engine->masterGainTarget = -7.0f;
+        engineState(instrument()).engine->masterGainTarget = -7.0f;
         firstSample().coefficients.gain = -7.0f;
     }
     bool coefficientsRecomputed(ParameterBlock block)
     {
-        return block == ParameterBlock::instrument ? instrument().engine->masterGainTarget != -7.0f
+        return block == ParameterBlock::instrument ? engineState(instrument()).engine->masterGainTarget != -7.0f
                                                    : firstSample().coefficients.gain != -7.0f;
     }
 
@@ -293,13 +294,13 @@ TEST_F(ParameterPanelTest, RangeTextSetsBothEndsAndVelocitiesAreStoredHighFirst)
 TEST_F(ParameterPanelTest, RestartSettingsWaitForTheNextLoad)
 {
     openProjectWithSelection();
-    const size_t voices = instrument().voices.size();
+    const size_t voices = engineState(instrument()).voices.size();
     auto* maxVoices = dynamic_cast<CBoundSliderProperty*>(findRow(panel(), instrumentSectionName, "Max Voice*"));
     ASSERT_NE(maxVoices, nullptr);
     maxVoices->getSlider().setValue(64, juce::sendNotificationSync);
     EXPECT_EQ(instrument().params.maxVoices, 64);
     EXPECT_EQ(instrument().params.activeMaxVoices, 32);
-    EXPECT_EQ(instrument().voices.size(), voices);
+    EXPECT_EQ(engineState(instrument()).voices.size(), voices);
 
     const auto path = files.native("saved.vx2");
     mainComponent().saveDocumentTo(juce::String(path));
@@ -307,7 +308,7 @@ TEST_F(ParameterPanelTest, RestartSettingsWaitForTheNextLoad)
     mainComponent().openDocument(juce::String(path));
     waitForTask();
     EXPECT_EQ(instrument().params.activeMaxVoices, 64);
-    EXPECT_EQ(instrument().voices.size(), 64u);
+    EXPECT_EQ(engineState(instrument()).voices.size(), 64u);
 }
 
 TEST_F(ParameterPanelTest, ADragIsOneStepAndUndoRestoresTheBlockByteForByte)

@@ -1,5 +1,6 @@
 #include "engine/LivePreview.h"
 #include "engine/LoopAudition.h"
+#include "engine/MInstrumentEngineState.h"
 #include "support/EngineTestKit.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ using namespace engine_test;
 TEST(RealtimeLivePreview, DeviceBlocksRenderWhileAnotherThreadPlays)
 {
     auto instrument = makeInstrument(true, 16);
-    instrument->engine->clock = &MEngine::systemClock;
+    engineState(*instrument).engine->clock = &MEngine::systemClock;
     SampleSetup setup;
     setup.loopMode = kLoopUntilEnd;
     setup.releaseMs = 20.0f;

@@ -2,6 +2,7 @@
 // notes, switching stream buffers, asking the disk thread for refills and
 // stealing streaming voices must not block or allocate beneath render.
 #include "engine/MDSVoice.h"
+#include "engine/MInstrumentEngineState.h"
 #include "model/MInstrument.h"
 #include "support/TempFolder.h"
 #include "support/WavBuilder.h"
@@ -51,7 +52,7 @@ TEST(RealtimeStreaming, LiveStreamingVoicesRenderWithoutBlockingCalls)
         sample->params.rootKey = 60;
         instrument.addSample(instrument.groups.front().get(), std::move(sample));
     }
-    ASSERT_NE(dynamic_cast<MDSVoice*>(instrument.voices.front().get()), nullptr);
+    ASSERT_NE(dynamic_cast<MDSVoice*>(engineState(instrument).voices.front().get()), nullptr);
 
     std::vector<float> left(256), right(256);
     float* out[2] = { left.data(), right.data() };
@@ -64,7 +65,7 @@ TEST(RealtimeStreaming, LiveStreamingVoicesRenderWithoutBlockingCalls)
         for (int block = 0; block < 40; ++block)
         {
             instrument.render(out, 2, 256);
-            for (const auto& voice : instrument.voices)
+            for (const auto& voice : engineState(instrument).voices)
                 readStreamBuffers |= static_cast<MDSVoice&>(*voice).currentBuffer() >= 0;
             // Live pacing, roughly: the disk thread refills between blocks.
             std::this_thread::sleep_for(std::chrono::microseconds(500));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/MEngine.h"
+#include "engine/MInstrumentEngineState.h"
 #include "engine/MVoice.h"
 #include "model/MInstrument.h"
 #include "support/InMemorySoundFile.h"
@@ -38,7 +39,7 @@ inline std::unique_ptr<MInstrument> makeInstrument(bool sixteenBit = false, int 
     instrument->params.activePrecision = instrument->params.precision = sixteenBit ? 1 : 0;
     instrument->params.activeMaxVoices = voices;
     instrument->createVoices();
-    instrument->engine->clock = &TestClock::read;
+    engineState(*instrument).engine->clock = &TestClock::read;
     TestClock::now = 1000.0;
     instrument->setSampleRate(44100.0f);
     instrument->updateInstrument();
@@ -180,7 +181,7 @@ inline void apply(MInstrument& instrument)
 inline std::vector<MVoice*> playingVoices(MInstrument& instrument)
 {
     std::vector<MVoice*> result;
-    for (auto& v : instrument.voices)
+    for (auto& v : engineState(instrument).voices)
         if (v->isPlaying())
             result.push_back(v.get());
     return result;

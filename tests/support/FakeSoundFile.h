@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/MSoundFile.h"
+#include "files/MSoundFile.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
 
 #include <cstdint>
 #include <cstdlib>

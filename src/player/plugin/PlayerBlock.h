@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Realtime.h"
+#include "model/Realtime.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,6 +1,6 @@
 #include "player/plugin/PlayerProcessor.h"
 
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
 #include "model/PlayerIdentity.h"
 #include "model/VXNReader.h"
 #include "player/plugin/PlayerEditor.h"

@@ -1,3 +1,4 @@
+#include "engine/MGroupEngineState.h"
 #include "model/MInstrument.h"
 #include "params/description/ParameterDescription.h"
 #include "player/plugin/ControlMapping.h"
@@ -133,9 +134,9 @@ TEST(ControlMapping, ControlsApplyTheirFieldsEffects)
     EXPECT_NE(raw->coefficients.gain, gainBefore) << "the sample's coefficients follow the group";
     EXPECT_EQ(raw->coefficients.gain, 0.0f);
 
-    const uint64_t rebuilds = group->cellTable.rebuildCount();
+    const uint64_t rebuilds = engineState(*group).cellTable.rebuildCount();
     ASSERT_TRUE(applyChoice(instrument, 101, 2, { group })); // overlap mode
-    EXPECT_GT(group->cellTable.rebuildCount(), rebuilds) << "the cells follow the overlap mode";
+    EXPECT_GT(engineState(*group).cellTable.rebuildCount(), rebuilds) << "the cells follow the overlap mode";
 
     // The knob's position 0 is the field's own minimum, however far the knob spans.
     ASSERT_TRUE(applyKnob(instrument, 2, 0.0f, {}));

@@ -4,9 +4,9 @@
 // of decaying tones placed beside a copy of the built player, a few notes as
 // a MIDI file, the tool's render of them, and the comparison of what a host
 // played with that render.
-#include "engine/SamplePaths.h"
 #include "export/PlayerPlacement.h"
 #include "export/PlayerTypes.h"
+#include "files/SamplePaths.h"
 #include "model/MInstrument.h"
 #include "model/SampleMapping.h"
 #include "model/VXNWriter.h"

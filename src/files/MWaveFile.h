@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/MSoundFile.h"
-#include "engine/WaveSampleConversion.h"
+#include "files/MSoundFile.h"
+#include "files/WaveSampleConversion.h"
 
 // Reads integer PCM RIFF/WAVE files (8, 16, 24, 32 bit, one or two channels)
 // directly, with the root note and first loop of their "smpl" chunk, and

@@ -1,6 +1,6 @@
-#include "engine/SampleBufferFill.h"
+#include "model/SampleBufferFill.h"
 
-#include "engine/MSoundFile.h"
+#include "files/MSoundFile.h"
 #include "model/MSample.h"
 #include "model/ParameterBlocks.h"
 

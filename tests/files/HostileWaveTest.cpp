@@ -1,13 +1,13 @@
 // Files that once hung or exhausted a reader: each must load or be refused at
 // once, with memory bounded by what the file holds, in every way a sample
 // can be loaded.
-#include "engine/MAudioFile.h"
-#include "engine/MWaveFile.h"
-#include "engine/SamplePaths.h"
+#include "TestLocations.h"
+#include "files/MAudioFile.h"
+#include "files/MWaveFile.h"
+#include "files/SamplePaths.h"
 #include "model/MInstrument.h"
 #include "support/TempFolder.h"
 #include "support/WavBuilder.h"
-#include "TestLocations.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/PitchDetection.h"
+#include "model/PitchDetection.h"
 #include "support/PitchedTones.h"
 
 #include <gtest/gtest.h>

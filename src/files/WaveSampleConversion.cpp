@@ -1,4 +1,4 @@
-#include "engine/WaveSampleConversion.h"
+#include "files/WaveSampleConversion.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,10 +1,10 @@
-#include "engine/MAudioFile.h"
-#include "engine/MEmbeddedSoundFile.h"
-#include "engine/MWaveFile.h"
-#include "engine/SampleBufferFill.h"
+#include "files/MAudioFile.h"
+#include "files/MEmbeddedSoundFile.h"
+#include "files/MWaveFile.h"
 #include "model/MInstrument.h"
 #include "model/MSample.h"
 #include "model/ParameterBlocks.h"
+#include "model/SampleBufferFill.h"
 #include "params/description/ParameterDescription.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-#include "engine/MAudioFile.h"
-#include "engine/MWaveFile.h"
+#include "files/MAudioFile.h"
+#include "files/MWaveFile.h"
 #include "model/MInstrument.h"
 #include "support/TempFolder.h"
 #include "support/WavBuilder.h"

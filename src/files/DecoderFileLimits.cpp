@@ -1,4 +1,4 @@
-#include "engine/DecoderFileLimits.h"
+#include "files/DecoderFileLimits.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -8,11 +8,6 @@
 
 namespace
 {
-uint32_t u32(const uint8_t* p)
-{
-    return juce::ByteOrder::littleEndianInt(p);
-}
-
 // The framework's WAV and AIFF readers step through the data in blocks of
 // this many bytes; a frame larger than that never advances them.
 constexpr uint64_t kDecoderBlockBytes = 480 * 3 * 4;
@@ -35,7 +30,7 @@ bool chunksFitTheFile(std::FILE* file)
     // exhausted (an RF64 size sits in a chunk of its own, so the file's
     // length bounds that walk too).
     const uint64_t riffEnd =
-        std::memcmp(header, "RIFF", 4) == 0 ? std::min<uint64_t>(fileSize, 8ull + u32(header + 4)) : fileSize;
+        std::memcmp(header, "RIFF", 4) == 0 ? std::min<uint64_t>(fileSize, 8ull + juce::ByteOrder::littleEndianInt(header + 4)) : fileSize;
     uint64_t pos = 12;
     while (pos < riffEnd && pos + 8 <= fileSize)
     {
@@ -43,7 +38,7 @@ bool chunksFitTheFile(std::FILE* file)
         if (std::fseek(file, static_cast<long>(pos), SEEK_SET) != 0 ||
             std::fread(chunk, 1, sizeof(chunk), file) != sizeof(chunk))
             return false;
-        const uint64_t size = u32(chunk + 4);
+        const uint64_t size = juce::ByteOrder::littleEndianInt(chunk + 4);
         const uint64_t bodyEnd = pos + 8 + size;
         if (bodyEnd > fileSize)
             // Frames claimed beyond the end are held to the file later on;

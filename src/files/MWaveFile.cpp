@@ -1,6 +1,6 @@
-#include "engine/MWaveFile.h"
+#include "files/MWaveFile.h"
 
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
 
 #include <gtest/gtest.h>
 

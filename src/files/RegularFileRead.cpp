@@ -1,6 +1,6 @@
-#include "engine/RegularFileRead.h"
+#include "files/RegularFileRead.h"
 
-#include "engine/RegularFile.h"
+#include "files/RegularFile.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "engine/SamplePaths.h"
+#include "files/SamplePaths.h"
 
-#include "engine/RegularFile.h"
+#include "files/RegularFile.h"
 
 #include <juce_core/juce_core.h>
 

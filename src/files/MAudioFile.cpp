@@ -1,8 +1,8 @@
-#include "engine/MAudioFile.h"
+#include "files/MAudioFile.h"
 
-#include "engine/DecoderFileLimits.h"
-#include "engine/RegularFile.h"
-#include "engine/SamplePaths.h"
+#include "files/DecoderFileLimits.h"
+#include "files/RegularFile.h"
+#include "files/SamplePaths.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/EmbeddedSampleRecord.h"
-#include "engine/MSoundFile.h"
+#include "files/EmbeddedSampleRecord.h"
+#include "files/MSoundFile.h"
 
 // Sample data stored inside an instrument file, read in place. The
 // instrument file stays open for as long as its samples exist and is never

@@ -1,6 +1,6 @@
-#include "engine/MSoundFile.h"
+#include "files/MSoundFile.h"
 
-#include "engine/EmbeddedSampleRecord.h"
+#include "files/EmbeddedSampleRecord.h"
 
 #include <algorithm>
 #include <type_traits>

@@ -1,7 +1,7 @@
-#include "engine/MSoundFile.h"
-#include "engine/SampleBufferFill.h"
+#include "files/MSoundFile.h"
 #include "model/MInstrument.h"
 #include "model/ParameterBlocks.h"
+#include "model/SampleBufferFill.h"
 #include "support/TempFolder.h"
 #include "support/WavBuilder.h"
 

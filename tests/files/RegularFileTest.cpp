@@ -1,5 +1,5 @@
-#include "engine/RegularFile.h"
-#include "engine/SamplePaths.h"
+#include "files/RegularFile.h"
+#include "files/SamplePaths.h"
 #include "model/ExsFile.h"
 #include "support/TempFolder.h"
 

@@ -1,4 +1,4 @@
-#include "engine/MEmbeddedSoundFile.h"
+#include "files/MEmbeddedSoundFile.h"
 
 #include <algorithm>
 #include <cmath>

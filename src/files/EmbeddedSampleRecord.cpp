@@ -1,4 +1,4 @@
-#include "engine/EmbeddedSampleRecord.h"
+#include "files/EmbeddedSampleRecord.h"
 
 #include <cstring>
 

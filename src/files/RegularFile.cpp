@@ -1,4 +1,4 @@
-#include "engine/RegularFile.h"
+#include "files/RegularFile.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,19 +1,43 @@
 # Run by CTest (cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake): fails when a
-# file of the model's folders includes an engine header, which the model's
-# link would only catch once the include is used.
+# file includes a header of a layer above its own, which a link would only
+# catch once the include is used. The layers, bottom up: the layout text and
+# the model (with its files and the parameter description), the selection
+# and the engine on the model, and the GUI and the tool on everything.
 set(model_folders model files params/description player/layout)
+set(above_model "engine/" "selection/" "editor/" "guieditor/" "cli/" "export/" "juce_gui" "juce_graphics"
+  "juce_events" "juce_audio_devices" "juce_audio_processors" "juce_audio_utils")
+set(above_engine "selection/" "editor/" "guieditor/" "cli/" "export/" "juce_gui" "juce_graphics" "juce_events"
+  "juce_audio_devices" "juce_audio_processors" "juce_audio_utils")
+set(above_selection "engine/" "editor/" "guieditor/" "cli/" "export/" "juce_gui" "juce_graphics" "juce_events")
+
 set(offenders "")
-foreach(folder IN LISTS model_folders)
-  file(GLOB_RECURSE files "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
-  foreach(path IN LISTS files)
-    file(STRINGS "${path}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]engine/")
-    if(includes)
-      file(RELATIVE_PATH shown "${SOURCE_DIR}" "${path}")
-      list(APPEND offenders "${shown}: ${includes}")
-    endif()
+function(check_folders folders forbidden)
+  foreach(folder IN LISTS folders)
+    file(GLOB_RECURSE files "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
+    foreach(path IN LISTS files)
+      file(STRINGS "${path}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+      foreach(line IN LISTS includes)
+        foreach(prefix IN LISTS forbidden)
+          # Of params/ and player/ only the description and the layout text
+          # are below the GUI.
+          if(line MATCHES "[\"<]${prefix}" OR (line MATCHES "[\"<](params|player)/"
+             AND NOT line MATCHES "[\"<](params/description|player/layout)/"))
+            file(RELATIVE_PATH shown "${SOURCE_DIR}" "${path}")
+            list(APPEND offenders "${shown}: ${line}")
+            break()
+          endif()
+        endforeach()
+      endforeach()
+    endforeach()
   endforeach()
-endforeach()
+  set(offenders "${offenders}" PARENT_SCOPE)
+endfunction()
+
+check_folders("${model_folders}" "${above_model}")
+check_folders("engine" "${above_engine}")
+check_folders("selection" "${above_selection}")
+list(REMOVE_DUPLICATES offenders)
 if(offenders)
   list(JOIN offenders "\n  " shown)
-  message(FATAL_ERROR "The model includes the engine:\n  ${shown}")
+  message(FATAL_ERROR "A layer includes one above it:\n  ${shown}")
 endif()

@@ -48,8 +48,7 @@ public:
     // Resets to one active "Default Group" and the instrument defaults; the
     // fields the defaults do not name keep their values.
     void newInstrument();
-    // Forgets the active groups, destroys every group
-    // and empties the background.
+    // Forgets the active groups, destroys every group and empties the background.
     void clear();
     // Sets the fields named by the instrument defaults.
     void applyDefaults();

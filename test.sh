@@ -53,7 +53,7 @@ stage_done "sanitizer tests"
 # its own thread while controls move on the message thread.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Release -DVORLA_SANITIZE=thread \
   -DVORLA_BUILD_GUI=ON -DVORLA_BUILD_EDITOR=OFF -DVORLA_BUILD_BENCH=OFF
-cmake --build build-tsan -j"$jobs" --target vorla_core_tests vorla_player_tests
+cmake --build build-tsan -j"$jobs" --target vorla_core_tests vorla_model_tests vorla_player_tests
 stage_done "thread sanitizer build"
 TSAN_OPTIONS="halt_on_error=1:suppressions=$PWD/tests/tsan-suppressions.txt" \
   GTEST_FILTER='-VXNFile.EveryTruncation*:SafeFileWriting.TerminationSignals*' \

@@ -44,10 +44,16 @@ MInstrumentEngineState::MInstrumentEngineState(MInstrument& owner)
 
 MInstrumentEngineState::~MInstrumentEngineState()
 {
+    instrumentClosing();
+}
+
+void MInstrumentEngineState::instrumentClosing()
+{
     // Once unregistered, the disk thread never serves this instrument again;
     // the last instrument stops the thread.
     if (servedByDiskThread)
         MDiskThread::unregisterClient(this);
+    servedByDiskThread = false;
 }
 
 void MInstrumentEngineState::instrumentReady()

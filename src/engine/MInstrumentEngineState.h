@@ -27,6 +27,7 @@ public:
     MInstrumentEngineState& operator=(const MInstrumentEngineState&) = delete;
 
     void instrumentReady() override;
+    void instrumentClosing() override;
     // Held by every structural edit on the message or task thread; see
     // MInstrument::StructureEdit.
     void beginStructureEdit() override;

@@ -24,6 +24,8 @@ MInstrument::~MInstrument()
     busy = true;
     // The play state goes first (the disk thread stops serving it, its voices
     // end), so that freeing the groups needs no hand-over.
+    if (play != nullptr)
+        play->instrumentClosing();
     play.reset();
     clear();
 }

@@ -19,6 +19,10 @@ public:
     // The instrument has its first groups and defaults: background service
     // (the disk thread) may start.
     virtual void instrumentReady() = 0;
+    // The instrument is about to be destroyed: background service stops
+    // before the instrument lets go of its play state, since the service
+    // reaches the play state through the instrument.
+    virtual void instrumentClosing() = 0;
     // A structural edit begins or ends; edits nest.
     virtual void beginStructureEdit() = 0;
     virtual void endStructureEdit() = 0;

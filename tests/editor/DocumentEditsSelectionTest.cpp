@@ -2,7 +2,7 @@
 // through it leaves a selection of what is still there, and undo brings back
 // the selection each step changed.
 #include "editor/CDocumentEdits.h"
-#include "support/EngineTestKit.h"
+#include "support/TwoGroupInstrument.h"
 
 #include <gtest/gtest.h>
 
@@ -15,20 +15,10 @@ struct NoRefresh : CDocumentEdits::Listener
     void documentEdited(unsigned) override {}
 };
 
-// Two groups: the first with samples a, b, c, the second with d.
-class DocumentEditsSelectionTest : public ::testing::Test
+class DocumentEditsSelectionTest : public ::testing::Test, protected TwoGroupInstrument
 {
 protected:
-    void SetUp() override
-    {
-        instrument = makeInstrument();
-        first = instrument->groups.front().get();
-        for (MSample** s : { &a, &b, &c })
-            *s = addSample(*instrument, *first, constant(100, 0.25f));
-        second = instrument->addGroup("second");
-        d = addSample(*instrument, *second, constant(100, 0.25f));
-        edits = std::make_unique<CDocumentEdits>(*instrument, noRefresh);
-    }
+    void SetUp() override { edits = std::make_unique<CDocumentEdits>(*instrument, noRefresh); }
 
     CSelection& selection() { return edits->getSelection(); }
 
@@ -40,10 +30,6 @@ protected:
         EXPECT_EQ(selection().changeCount(), changes) << when;
     }
 
-    std::unique_ptr<MInstrument> instrument;
-    MGroup* first = nullptr;
-    MGroup* second = nullptr;
-    MSample *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr;
     NoRefresh noRefresh;
     std::unique_ptr<CDocumentEdits> edits;
 };

@@ -1,7 +1,7 @@
 // The editor's selection: what each operation leaves, and how it stays valid
 // while groups and samples come and go outside the edits.
 #include "selection/CSelection.h"
-#include "support/EngineTestKit.h"
+#include "support/TwoGroupInstrument.h"
 
 #include <gtest/gtest.h>
 
@@ -12,28 +12,11 @@ using namespace engine_test;
 
 namespace
 {
-// Two groups: the first with samples a, b, c, the second with d.
-class CSelectionTest : public ::testing::Test
+class CSelectionTest : public ::testing::Test, protected TwoGroupInstrument
 {
 protected:
-    void SetUp() override
-    {
-        instrument = makeInstrument();
-        first = instrument->groups.front().get();
-        for (MSample** s : { &a, &b, &c })
-            *s = addSample(*instrument, *first, constant(100, 0.25f));
-        second = instrument->addGroup("second");
-        d = addSample(*instrument, *second, constant(100, 0.25f));
-        selection.setCurrentGroup(first);
-    }
+    void SetUp() override { selection.setCurrentGroup(first); }
 
-    std::unique_ptr<MInstrument> instrument;
-    MGroup* first = nullptr;
-    MGroup* second = nullptr;
-    MSample* a = nullptr;
-    MSample* b = nullptr;
-    MSample* c = nullptr;
-    MSample* d = nullptr;
     CSelection selection;
 };
 

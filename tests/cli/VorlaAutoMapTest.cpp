@@ -1,4 +1,5 @@
 // `vorla new --auto-map` as a user runs it: the rows it prints and the project it writes.
+#include "support/JsonText.h"
 #include "support/PitchedTones.h"
 #include "support/TempFolder.h"
 #include "support/ToolRun.h"
@@ -9,11 +10,6 @@
 
 namespace
 {
-juce::var json(const std::string& text)
-{
-    return juce::JSON::parse(juce::String::fromUTF8(text.c_str()));
-}
-
 std::vector<float> recordedNote(double note)
 {
     ToneShape shape;
@@ -95,7 +91,7 @@ TEST(VorlaAutoMap, DryRunPrintsTheRowsAsJsonAndWritesNothing)
             vorla(joined(joined({ "new", dir.native("p.vx2"), "--auto-map", "--dry-run" }, c.options), audio));
         ASSERT_EQ(run.status, 0) << run.output;
         EXPECT_FALSE(juce::File(dir.native("p.vx2")).exists());
-        const juce::var rows = json(run.output)["rows"];
+        const juce::var rows = jsonOf(run.output)["rows"];
         ASSERT_EQ(rows.size(), static_cast<int>(c.rows.size())) << run.output;
         for (int i = 0; i < rows.size(); ++i)
         {
@@ -122,7 +118,7 @@ TEST(VorlaAutoMap, WritesTheProjectInTheCurrentAndARoundRobinGroup)
     ASSERT_EQ(made.status, 0) << made.output;
     const ToolRun info = vorla({ "info", dir.native("p.vx2") });
     ASSERT_EQ(info.status, 0) << info.output;
-    const juce::var groups = json(info.output)["groups"];
+    const juce::var groups = jsonOf(info.output)["groups"];
     ASSERT_EQ(groups.size(), 2);
     EXPECT_EQ(groups[0]["samples"].size(), 6);
     EXPECT_EQ(groups[1]["name"].toString(), "Round Robin");

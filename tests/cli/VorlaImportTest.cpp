@@ -20,7 +20,7 @@ std::vector<uint8_t> bytesOf(const std::string& text)
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-const std::vector<ImportCommandCase> kCases {
+const std::vector<ImportCommandCase> kImportCases {
     { "import-sfz", "kit.sfz", "<region> sample=Kit\\snare.wav key=38\n<region> sample=Kit\\snare.wav key=40 ampeg_hold=1\n",
       "note: kit.sfz:2: opcode ignored: ampeg_hold" },
     { "import-dspreset", "kit.dspreset",
@@ -32,7 +32,7 @@ const std::vector<ImportCommandCase> kCases {
 
 TEST(VorlaImport, ImportsFindSamplesAndPrintTheirNotes)
 {
-    for (const ImportCommandCase& c : kCases)
+    for (const ImportCommandCase& c : kImportCases)
     {
         TempFolder dir;
         // The samples are not beside the file: --samples-dir finds them.

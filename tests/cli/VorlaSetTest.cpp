@@ -1,4 +1,5 @@
 // vorla set and vorla params, run as a script would run them.
+#include "support/JsonText.h"
 #include "support/TempFolder.h"
 #include "support/ToolRun.h"
 #include "support/WavBuilder.h"
@@ -15,8 +16,6 @@ std::vector<uint8_t> silentWav(int frames)
     wav.pcm16(1);
     return wav.data16(std::vector<int16_t>(static_cast<size_t>(frames), 0)).bytes();
 }
-
-juce::var json(const std::string& text) { return juce::JSON::parse(juce::String::fromUTF8(text.c_str())); }
 
 // A project of one group with two samples of 2000 and 3000 frames.
 struct Project
@@ -36,7 +35,7 @@ struct Project
     {
         const ToolRun run = vorla({ "info", path });
         EXPECT_EQ(run.status, 0) << run.output;
-        return json(run.output);
+        return jsonOf(run.output);
     }
 };
 } // namespace
@@ -131,7 +130,7 @@ TEST(VorlaParams, DescribesEveryFieldAsJsonAndAsTables)
 {
     const ToolRun run = vorla({ "params" });
     ASSERT_EQ(run.status, 0) << run.output;
-    const juce::var fields = json(run.output);
+    const juce::var fields = jsonOf(run.output);
     ASSERT_TRUE(fields.isArray());
     const juce::var* volume = nullptr;
     for (const auto& f : *fields.getArray())

@@ -2,6 +2,7 @@
 #include "model/MInstrument.h"
 #include "model/MSample.h"
 #include "model/VXNWriter.h"
+#include "support/JsonText.h"
 #include "support/ExsBuilder.h"
 #include "support/TempFolder.h"
 #include "support/ToolRun.h"
@@ -45,11 +46,6 @@ std::vector<uint8_t> sineFloatWav(int frames, double hz)
             WavBuilder::put32(bytes, bits);
     }
     return WavBuilder().format(3, 2, 44100, 32).data(bytes).bytes();
-}
-
-juce::var json(const std::string& text)
-{
-    return juce::JSON::parse(juce::String::fromUTF8(text.c_str()));
 }
 
 // A type 0 MIDI file: one note from tick 0 to tick 480 at 120 bpm (0.5 s).
@@ -98,7 +94,7 @@ TEST(VorlaTool, NewSpreadsKeysAndInfoDescribesTheProject)
 
     const ToolRun info = vorla({ "info", dir.native("p.vx2") });
     ASSERT_EQ(info.status, 0) << info.output;
-    const juce::var d = json(info.output);
+    const juce::var d = jsonOf(info.output);
     EXPECT_EQ(d["format"].toString(), "project");
     EXPECT_EQ(d["name"].toString(), "Pads");
     EXPECT_EQ(static_cast<int>(d["instrument"]["maxVoices"]), 32);
@@ -125,7 +121,7 @@ TEST(VorlaTool, MissingSamplesAreListedByInfoAndStopAnExport)
 
     const ToolRun info = vorla({ "info", dir.native("p.vx2") });
     ASSERT_EQ(info.status, 0) << info.output;
-    const juce::var samples = json(info.output)["groups"][0]["samples"];
+    const juce::var samples = jsonOf(info.output)["groups"][0]["samples"];
     ASSERT_EQ(samples.size(), 2);
     EXPECT_TRUE(static_cast<bool>(samples[0]["loaded"]));
     EXPECT_FALSE(static_cast<bool>(samples[1]["loaded"]));
@@ -195,7 +191,7 @@ TEST(VorlaTool, ExportEmbedsTheAudioAndRenderPlaysIt)
     const ToolRun exported = vorla({ "export", dir.native("p.vx2"), dir.native("p.vxn") });
     ASSERT_EQ(exported.status, 0) << exported.output;
     std::remove(dir.native("a.wav").c_str()); // the instrument file needs no audio file
-    EXPECT_EQ(json(vorla({ "info", dir.native("p.vxn") }).output)["format"].toString(), "instrument");
+    EXPECT_EQ(jsonOf(vorla({ "info", dir.native("p.vxn") }).output)["format"].toString(), "instrument");
 
     const ToolRun rendered = vorla(
         { "render", dir.native("p.vxn"), dir.native("n.mid"), dir.native("out.wav"), "--tail", "0.5", "--memory" });
@@ -230,7 +226,7 @@ TEST(VorlaTool, RenderVoicesSetsThePool)
     dir.write("a.wav", sineWav(44100, 440.0, 69));
     dir.write("n.mid", chordMidi(40, 40));
     ASSERT_EQ(vorla({ "new", dir.native("p.vx2"), dir.native("a.wav") }).status, 0);
-    EXPECT_EQ(static_cast<int>(json(vorla({ "info", dir.native("p.vx2") }).output)["instrument"]["maxVoices"]), 32);
+    EXPECT_EQ(static_cast<int>(jsonOf(vorla({ "info", dir.native("p.vx2") }).output)["instrument"]["maxVoices"]), 32);
     const auto render = [&](const std::string& out, std::vector<std::string> extra)
     {
         std::vector<std::string> args { "render", dir.native("p.vx2"), dir.native("n.mid"), dir.native(out), "--tail",
@@ -318,7 +314,7 @@ TEST(VorlaTool, ImportExsFindsSamplesInTheSamplesDirectory)
     const ToolRun run =
         vorla({ "import-exs", dir.native("choir.exs"), dir.native("c.vx2"), "--samples-dir", dir.native("lib") });
     ASSERT_EQ(run.status, 0) << run.output;
-    const juce::var groups = json(vorla({ "info", dir.native("c.vx2") }).output)["groups"];
+    const juce::var groups = jsonOf(vorla({ "info", dir.native("c.vx2") }).output)["groups"];
     ASSERT_EQ(groups.size(), 2);
     EXPECT_EQ(groups[1]["name"].toString(), "Choir #1");
     ASSERT_EQ(groups[1]["samples"].size(), 1);
@@ -337,7 +333,7 @@ TEST(VorlaTool, CheckFindsAPlantedHoleAndOverlap)
               0);
     const ToolRun clean = vorla({ "check", dir.native("clean.vx2") });
     ASSERT_EQ(clean.status, 0) << clean.output;
-    const juce::var cleanReport = json(clean.output);
+    const juce::var cleanReport = jsonOf(clean.output);
     EXPECT_TRUE(static_cast<bool>(cleanReport["clean"]));
     ASSERT_EQ(cleanReport["groups"].size(), 1);
     EXPECT_EQ(cleanReport["groups"][0]["overlaps"].size(), 0);
@@ -370,7 +366,7 @@ TEST(VorlaTool, CheckFindsAPlantedHoleAndOverlap)
     const ToolRun found = vorla({ "check", dir.native("faulty.vx2") });
     EXPECT_EQ(found.status, 1) << found.output;
     EXPECT_EQ(found.output.find("error: "), std::string::npos) << found.output;
-    const juce::var report = json(found.output);
+    const juce::var report = jsonOf(found.output);
     EXPECT_FALSE(static_cast<bool>(report["clean"]));
     ASSERT_EQ(report["groups"].size(), 2);
     const juce::var group = report["groups"][0];

@@ -9,7 +9,7 @@ using namespace engine_test;
 
 namespace
 {
-struct RecordingListener : public CUIListener
+struct RecordingUIListener : public CUIListener
 {
     void addSamples(int, const juce::StringArray*) override {}
     void deleteSample(MSample*, bool) override {}
@@ -64,7 +64,7 @@ struct KeyboardFixture : public ::testing::Test
     std::unique_ptr<MInstrument> instrument;
     MSample* sample = nullptr;
     juce::MidiKeyboardState state;
-    RecordingListener listener;
+    RecordingUIListener listener;
     EditCounter editCounter;
     std::unique_ptr<CDocumentEdits> edits;
     std::unique_ptr<CKeyboard> keyboard;

@@ -5,7 +5,7 @@ using MapViewTest = MapViewFixture;
 
 namespace
 {
-using Zone = std::array<int, 4>; // key low, key high, velocity low, velocity high
+using ZoneBox = std::array<int, 4>; // key low, key high, velocity low, velocity high
 
 // Blending rounds; a channel may differ by a step or two.
 ::testing::AssertionResult looksLike(juce::Colour seen, juce::Colour expected)
@@ -61,9 +61,9 @@ TEST_F(MapViewTest, DragsMoveAndResizeTheZoneStoppingAtTheEdges)
     struct Case
     {
         const char* what;
-        Zone start;
+        ZoneBox start;
         juce::Point<int> press, to;
-        Zone expected;
+        ZoneBox expected;
         int mode;
     };
     // 10 pixels a key, 5 a velocity; zone x = keyLow * 10 + 1.
@@ -112,12 +112,12 @@ TEST_F(MapViewTest, AMovedZonePlaysWhereItWasDroppedAndUndoPutsItBack)
     MSample* sample = addZone(20, 30);
     selection().setSamplesOf(group(), { sample });
     dragOnMap({ 250, 300 }, { { 300, 300 }, { 1050, 300 } });
-    EXPECT_EQ(zoneOf(*sample), (Zone { 100, 110, 0, 127 }));
+    EXPECT_EQ(zoneOf(*sample), (ZoneBox { 100, 110, 0, 127 }));
     EXPECT_EQ(engineState(group()).cellTable.cell(105, 100).size(), 1u) << "the engine plays the new keys";
     EXPECT_TRUE(engineState(group()).cellTable.cell(25, 100).empty());
 
     edits().undo();
-    EXPECT_EQ(zoneOf(*sample), (Zone { 20, 30, 0, 127 }));
+    EXPECT_EQ(zoneOf(*sample), (ZoneBox { 20, 30, 0, 127 }));
     EXPECT_EQ(engineState(group()).cellTable.cell(25, 100).size(), 1u);
     EXPECT_TRUE(engineState(group()).cellTable.cell(105, 100).empty());
 }
@@ -145,18 +145,18 @@ TEST_F(MapViewTest, ArrowKeysNudgeEverySelectedZoneAsOneStep)
     MSample* b = addZone(50, 60, 20, 40);
     selection().setSamplesOf(group(), { a, b });
     EXPECT_FALSE(map().keyPressed(juce::KeyPress(juce::KeyPress::leftKey))) << "arrows reach the parents too";
-    EXPECT_EQ(zoneOf(*a), (Zone { 0, 9, 0, 127 })) << "pushed against the edge, the zone shrinks";
-    EXPECT_EQ(zoneOf(*b), (Zone { 49, 59, 20, 40 }));
+    EXPECT_EQ(zoneOf(*a), (ZoneBox { 0, 9, 0, 127 })) << "pushed against the edge, the zone shrinks";
+    EXPECT_EQ(zoneOf(*b), (ZoneBox { 49, 59, 20, 40 }));
     map().keyPressed(juce::KeyPress(juce::KeyPress::upKey));
-    EXPECT_EQ(zoneOf(*a), (Zone { 0, 9, 1, 127 }));
-    EXPECT_EQ(zoneOf(*b), (Zone { 49, 59, 21, 41 }));
+    EXPECT_EQ(zoneOf(*a), (ZoneBox { 0, 9, 1, 127 }));
+    EXPECT_EQ(zoneOf(*b), (ZoneBox { 49, 59, 21, 41 }));
 
     edits().undo();
-    EXPECT_EQ(zoneOf(*a), (Zone { 0, 9, 0, 127 }));
-    EXPECT_EQ(zoneOf(*b), (Zone { 49, 59, 20, 40 }));
+    EXPECT_EQ(zoneOf(*a), (ZoneBox { 0, 9, 0, 127 }));
+    EXPECT_EQ(zoneOf(*b), (ZoneBox { 49, 59, 20, 40 }));
     edits().undo();
-    EXPECT_EQ(zoneOf(*a), (Zone { 0, 10, 0, 127 }));
-    EXPECT_EQ(zoneOf(*b), (Zone { 50, 60, 20, 40 }));
+    EXPECT_EQ(zoneOf(*a), (ZoneBox { 0, 10, 0, 127 }));
+    EXPECT_EQ(zoneOf(*b), (ZoneBox { 50, 60, 20, 40 }));
     EXPECT_FALSE(edits().canUndo());
 
     // A real key press, with the map focused.
@@ -166,7 +166,7 @@ TEST_F(MapViewTest, ArrowKeysNudgeEverySelectedZoneAsOneStep)
     ASSERT_TRUE(XInput::waitUntil([&] { return map().hasKeyboardFocus(false) && window->isActiveWindow(); }));
     x.key(XK_Right, true);
     x.key(XK_Right, false);
-    EXPECT_TRUE(XInput::waitUntil([&] { return zoneOf(*b) == Zone { 51, 61, 20, 40 }; }));
+    EXPECT_TRUE(XInput::waitUntil([&] { return zoneOf(*b) == ZoneBox { 51, 61, 20, 40 }; }));
     EXPECT_FALSE(map().keyPressed(juce::KeyPress('a'))) << "other keys are not the map's";
 }
 

@@ -65,7 +65,7 @@ struct StreamCase
 constexpr int kFrames = 3000;
 constexpr int kPeriod = 251;
 
-struct Rendered
+struct StreamedRender
 {
     std::vector<float> left, right;
     int64_t streamBuffers = 0;
@@ -73,7 +73,7 @@ struct Rendered
 
 // Plays two notes one after the other on the same voice (the second starts
 // after the first has ended) and renders everything in 256-frame blocks.
-Rendered renderTwoNotes(const std::string& path, const StreamCase& c, bool streaming)
+StreamedRender renderTwoNotes(const std::string& path, const StreamCase& c, bool streaming)
 {
     MInstrument instrument;
     InstrumentParams& p = instrument.params;
@@ -111,7 +111,7 @@ Rendered renderTwoNotes(const std::string& path, const StreamCase& c, bool strea
 
     const auto key = static_cast<uint8_t>(c.key);
     constexpr int kTotal = 12000;
-    Rendered result;
+    StreamedRender result;
     result.left.assign(kTotal, 0.0f);
     result.right.assign(kTotal, 0.0f);
     for (int done = 0; done < kTotal; done += 256)
@@ -140,8 +140,8 @@ TEST_P(StreamedEqualsMemory, SampleForSample)
                                                        .pcm16(static_cast<uint16_t>(c.channels))
                                                        .data16(periodicFrames(kFrames, c.channels, kPeriod))
                                                        .bytes());
-    const Rendered memory = renderTwoNotes(path, c, false);
-    const Rendered streamed = renderTwoNotes(path, c, true);
+    const StreamedRender memory = renderTwoNotes(path, c, false);
+    const StreamedRender streamed = renderTwoNotes(path, c, true);
 
     // Buffers switch many times, so every boundary rule is exercised.
     EXPECT_GE(streamed.streamBuffers, 8);

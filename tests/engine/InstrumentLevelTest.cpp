@@ -24,14 +24,14 @@ using signal_measures::rmsDecibels;
 
 namespace
 {
-constexpr int kFrames = 44100;
-constexpr int kPeriod = 100; // 441 Hz at 44100 Hz
+constexpr int kToneFrames = 44100;
+constexpr int kTonePeriod = 100; // 441 Hz at 44100 Hz
 
 std::vector<int16_t> tone()
 {
-    std::vector<int16_t> values(kFrames);
-    for (int i = 0; i < kFrames; ++i)
-        values[static_cast<size_t>(i)] = static_cast<int16_t>(std::lround(16000.0 * std::sin(2.0 * M_PI * i / kPeriod)));
+    std::vector<int16_t> values(kToneFrames);
+    for (int i = 0; i < kToneFrames; ++i)
+        values[static_cast<size_t>(i)] = static_cast<int16_t>(std::lround(16000.0 * std::sin(2.0 * M_PI * i / kTonePeriod)));
     return values;
 }
 
@@ -42,7 +42,7 @@ std::vector<uint8_t> realStyleExs(const std::string& folder, uint32_t loopStart,
 {
     ExsBuilder b(false);
     b.header("Tone", 1, 1, 1);
-    b.realZone(60, 0, 127, kFrames, loopStart, loopEndAfter, 0, 0);
+    b.realZone(60, 0, 127, kToneFrames, loopStart, loopEndAfter, 0, 0);
     b.realGroup();
     b.sample("tone.wav", folder.c_str());
     return b.bytes;
@@ -96,7 +96,7 @@ TEST_P(InstrumentLevel, HeldNotePlaysAtTheFilesLevel)
     held_note::prepare(instrument, c.streaming, 2);
     loadTone(instrument, folder, c.imported);
 
-    const std::vector<float> out = held_note::hold(instrument, 60, kFrames / 2);
+    const std::vector<float> out = held_note::hold(instrument, 60, kToneFrames / 2);
     const double file = rmsDecibels(values, 0, values.size(), 32768.0);
     const double played = rmsDecibels(out, 4410, out.size());
     RecordProperty("levelDifferenceDb", std::to_string(played - file));

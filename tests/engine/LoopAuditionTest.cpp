@@ -24,7 +24,7 @@ struct Output
     std::vector<float> left, right;
 };
 
-Output render(LoopAudition& audition, int frames, int blockSize = 64)
+Output renderAudition(LoopAudition& audition, int frames, int blockSize = 64)
 {
     Output out { std::vector<float>(static_cast<size_t>(frames)), std::vector<float>(static_cast<size_t>(frames)) };
     for (int done = 0; done < frames; done += blockSize)
@@ -41,7 +41,7 @@ TEST(LoopAudition, PlaysTheLoopFramesRoundAndRoundAfterItsFadeIn)
     LoopAudition audition;
     audition.setOutputRate(44100.0);
     ASSERT_TRUE(audition.play(countingFrames(100), 44100.0, { 10, 19 }));
-    const Output out = render(audition, 2000);
+    const Output out = renderAudition(audition, 2000);
     for (int i = LoopAudition::kFadeFrames; i < 2000; ++i)
     {
         ASSERT_FLOAT_EQ(out.left[static_cast<size_t>(i)], static_cast<float>(10 + i % 10)) << "frame " << i;
@@ -55,7 +55,7 @@ TEST(LoopAudition, HalfTheRateInterpolatesAcrossTheWrapToTheLoopStart)
     LoopAudition audition;
     audition.setOutputRate(44100.0);
     ASSERT_TRUE(audition.play(countingFrames(100), 22050.0, { 10, 19 }));
-    const Output out = render(audition, 1000);
+    const Output out = renderAudition(audition, 1000);
     // 20 output frames per pass; the one halfway from frame 19 back to 10 is 14.5.
     for (int i = 400; i < 420; ++i)
     {
@@ -69,19 +69,19 @@ TEST(LoopAudition, MovedPointsAreHeardAtOnceAndStopFadesToSilence)
 {
     LoopAudition audition;
     ASSERT_TRUE(audition.play(countingFrames(100), 44100.0, { 10, 19 }));
-    render(audition, 500);
+    renderAudition(audition, 500);
     audition.setLoop({ 50, 59 });
-    const Output moved = render(audition, 100);
+    const Output moved = renderAudition(audition, 100);
     for (float value : moved.left)
         EXPECT_TRUE(value >= 50.0f && value <= 59.0f) << value;
 
     audition.setLoop({ 90, 120 }); // past the audio: ignored
-    const Output kept = render(audition, 20);
+    const Output kept = renderAudition(audition, 20);
     EXPECT_GE(kept.left.back(), 50.0f);
 
     audition.stop();
     EXPECT_FALSE(audition.isPlaying());
-    const Output stopping = render(audition, 1000);
+    const Output stopping = renderAudition(audition, 1000);
     for (size_t i = LoopAudition::kFadeFrames; i < stopping.left.size(); ++i)
         ASSERT_EQ(stopping.left[i], 0.0f) << "frame " << i;
     EXPECT_GT(stopping.left[0], 0.0f);

@@ -8,7 +8,7 @@
 
 namespace
 {
-ExsBuilder makeInstrument(bool bigEndian)
+ExsBuilder exsInstrument(bool bigEndian)
 {
     ExsBuilder b(bigEndian);
     b.header("Choir", 2, 2, 2);
@@ -27,7 +27,7 @@ TEST(ExsFile, BothByteOrdersReadTheSameContent)
     for (bool big : { false, true })
     {
         SCOPED_TRACE(big ? "big-endian" : "little-endian");
-        const auto bytes = makeInstrument(big).bytes;
+        const auto bytes = exsInstrument(big).bytes;
         ExsFile exs;
         std::string error;
         ASSERT_TRUE(parseExsFile(bytes.data(), bytes.size(), exs, error)) << error;
@@ -56,7 +56,7 @@ TEST(ExsFile, BothByteOrdersReadTheSameContent)
 
 TEST(ExsFile, ZoneFieldsMapToSampleParams)
 {
-    const auto bytes = makeInstrument(false).bytes;
+    const auto bytes = exsInstrument(false).bytes;
     ExsFile exs;
     std::string error;
     ASSERT_TRUE(parseExsFile(bytes.data(), bytes.size(), exs, error));
@@ -86,7 +86,7 @@ TEST(ExsFile, ZoneFieldsMapToSampleParams)
 
 TEST(ExsFile, GroupFieldsMapToGroupParams)
 {
-    const auto bytes = makeInstrument(true).bytes;
+    const auto bytes = exsInstrument(true).bytes;
     ExsFile exs;
     std::string error;
     ASSERT_TRUE(parseExsFile(bytes.data(), bytes.size(), exs, error));
@@ -170,7 +170,7 @@ TEST(ExsFile, EmptyChunksAreMarked)
 
 TEST(ExsFile, UnknownMarkerIsRefused)
 {
-    auto bytes = makeInstrument(false).bytes;
+    auto bytes = exsInstrument(false).bytes;
     std::memcpy(bytes.data() + 16, "WXYZ", 4);
     ExsFile exs;
     std::string error;
@@ -180,7 +180,7 @@ TEST(ExsFile, UnknownMarkerIsRefused)
 
 TEST(ExsFile, EveryTruncationIsRefused)
 {
-    const auto full = makeInstrument(false).bytes;
+    const auto full = exsInstrument(false).bytes;
     for (size_t length = 0; length < full.size(); ++length)
     {
         // A copy of exactly `length` bytes, so ASan sees any read past it.
@@ -203,7 +203,7 @@ TEST(ExsFile, MissingChunksAreRefused)
 
 TEST(ExsFile, ChunkSizePastTheEndIsRefused)
 {
-    auto bytes = makeInstrument(false).bytes;
+    auto bytes = exsInstrument(false).bytes;
     // The first zone chunk's size field, set huge.
     const size_t zoneHeader = 84 + 40;
     bytes[zoneHeader + 4] = 0xFF;

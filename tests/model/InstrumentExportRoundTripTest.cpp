@@ -69,20 +69,20 @@ template <void (*Builder)(MInstrument&, const TempFolder&)> bool built(MInstrume
     return true;
 }
 
-const Build kDemo = readDemo;
-const Build kKeySwitched = built<export_test::buildKeySwitched>;
-const Build kRoundRobin = built<export_test::buildRoundRobin>;
-const Build kLooped = built<export_test::buildLooped>;
+const Build kDemoBuild = readDemo;
+const Build kKeySwitchedBuild = built<export_test::buildKeySwitched>;
+const Build kRoundRobinBuild = built<export_test::buildRoundRobin>;
+const Build kLoopedBuild = built<export_test::buildLooped>;
 
-const std::vector<RoundTripCase> kCases {
-    { "demo as SFZ", kDemo, ExportFormat::sfz, {}, true },
-    { "key switches as SFZ", kKeySwitched, ExportFormat::sfz, {}, true },
-    { "round robin as SFZ", kRoundRobin, ExportFormat::sfz, {}, true },
-    { "loops as SFZ", kLooped, ExportFormat::sfz, {}, true },
-    { "demo as preset", kDemo, ExportFormat::decentSampler, { Aspect::selection }, false },
-    { "key switches as preset", kKeySwitched, ExportFormat::decentSampler, { Aspect::selection, Aspect::choke }, false },
-    { "round robin as preset", kRoundRobin, ExportFormat::decentSampler, {}, true },
-    { "loops as preset", kLooped, ExportFormat::decentSampler,
+const std::vector<RoundTripCase> kRoundTripCases {
+    { "demo as SFZ", kDemoBuild, ExportFormat::sfz, {}, true },
+    { "key switches as SFZ", kKeySwitchedBuild, ExportFormat::sfz, {}, true },
+    { "round robin as SFZ", kRoundRobinBuild, ExportFormat::sfz, {}, true },
+    { "loops as SFZ", kLoopedBuild, ExportFormat::sfz, {}, true },
+    { "demo as preset", kDemoBuild, ExportFormat::decentSampler, { Aspect::selection }, false },
+    { "key switches as preset", kKeySwitchedBuild, ExportFormat::decentSampler, { Aspect::selection, Aspect::choke }, false },
+    { "round robin as preset", kRoundRobinBuild, ExportFormat::decentSampler, {}, true },
+    { "loops as preset", kLoopedBuild, ExportFormat::decentSampler,
       { Aspect::releaseTrigger, Aspect::loop, Aspect::pitch, Aspect::filter }, false },
     { "sfizz's looped regions as SFZ", kFixtureLoops, ExportFormat::sfz, {}, true },
     { "sfizz's looped regions as preset", kFixtureLoops, ExportFormat::decentSampler, {}, true },
@@ -239,7 +239,7 @@ using Import = bool (*)(MInstrument&, const std::string&, ImportReport&, std::st
 
 TEST(InstrumentExportRoundTrip, ImportersReadBackWhatTheReportDoesNotName)
 {
-    for (const RoundTripCase& c : kCases)
+    for (const RoundTripCase& c : kRoundTripCases)
     {
         SCOPED_TRACE(c.what);
         export_test::AudioFolder audio;

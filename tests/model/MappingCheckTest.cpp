@@ -10,7 +10,7 @@
 
 namespace
 {
-struct Zone
+struct MappedZone
 {
     int keyLow, keyHigh, velocityLow, velocityHigh;
 };
@@ -23,17 +23,17 @@ struct GroupSetup
     float releaseTriggerDecay = 0.0f;
 };
 
-struct Case
+struct MappingCase
 {
     const char* name;
     GroupSetup group;
-    std::vector<Zone> zones;
+    std::vector<MappedZone> zones;
     MappingArea played;                  // empty when no zone can play
     std::vector<MappingFinding> overlaps; // group index 0
     std::vector<MappingArea> holes;
 };
 
-void fill(MGroup& group, const GroupSetup& setup, const std::vector<Zone>& zones)
+void fill(MGroup& group, const GroupSetup& setup, const std::vector<MappedZone>& zones)
 {
     group.params.overlapMode = setup.overlapMode;
     group.params.keyLow = setup.keyLow;
@@ -42,7 +42,7 @@ void fill(MGroup& group, const GroupSetup& setup, const std::vector<Zone>& zones
     group.params.velocityHigh = setup.velocityHigh;
     group.params.releaseTrigger = setup.releaseTrigger ? 1 : 0;
     group.params.releaseTriggerDecay = setup.releaseTriggerDecay;
-    for (const Zone& z : zones)
+    for (const MappedZone& z : zones)
     {
         auto sample = std::make_unique<MSample>(nullptr);
         sample->params.keyLow = z.keyLow;
@@ -59,12 +59,12 @@ std::string describe(const MappingArea& a)
            + std::to_string(a.velocityLow) + "-" + std::to_string(a.velocityHigh);
 }
 
-void PrintTo(const Case& c, std::ostream* os)
+void PrintTo(const MappingCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class MappingCheckCases : public ::testing::TestWithParam<Case>
+class MappingCheckCases : public ::testing::TestWithParam<MappingCase>
 {
 };
 } // namespace
@@ -83,7 +83,7 @@ void PrintTo(const MappingFinding& f, std::ostream* os)
 
 TEST_P(MappingCheckCases, FindsTheOverlapsAndHolesOfTheGroup)
 {
-    const Case& c = GetParam();
+    const MappingCase& c = GetParam();
     MGroup group;
     fill(group, c.group, c.zones);
 
@@ -107,58 +107,58 @@ TEST_P(MappingCheckCases, FindsTheOverlapsAndHolesOfTheGroup)
 INSTANTIATE_TEST_SUITE_P(
     MappingCheck, MappingCheckCases,
     ::testing::Values(
-        Case { "SideBySideZonesAreClean", {}, { { 36, 59, 0, 127 }, { 60, 84, 1, 127 } }, { 36, 84, 1, 127 }, {}, {} },
-        Case { "EmptyGroupIsClean", {}, {}, {}, {}, {} },
-        Case { "StackedZonesOverlapWhereTheyMeet",
+        MappingCase { "SideBySideZonesAreClean", {}, { { 36, 59, 0, 127 }, { 60, 84, 1, 127 } }, { 36, 84, 1, 127 }, {}, {} },
+        MappingCase { "EmptyGroupIsClean", {}, {}, {}, {}, {} },
+        MappingCase { "StackedZonesOverlapWhereTheyMeet",
                {},
                { { 36, 64, 0, 127 }, { 60, 84, 0, 127 } },
                { 36, 84, 1, 127 },
                { { 0, { 60, 64, 1, 127 }, { 0, 1 } } },
                {} },
-        Case { "IdenticalZonesOverlapInStackMode",
+        MappingCase { "IdenticalZonesOverlapInStackMode",
                {},
                { { 60, 72, 0, 127 }, { 60, 72, 0, 127 } },
                { 60, 72, 1, 127 },
                { { 0, { 60, 72, 1, 127 }, { 0, 1 } } },
                {} },
-        Case { "UnknownModeIsPlayedAsAStack",
+        MappingCase { "UnknownModeIsPlayedAsAStack",
                { 9 },
                { { 60, 72, 0, 127 }, { 60, 72, 0, 127 } },
                { 60, 72, 1, 127 },
                { { 0, { 60, 72, 1, 127 }, { 0, 1 } } },
                {} },
-        Case { "RoundRobinSiblingsAreNotReported",
+        MappingCase { "RoundRobinSiblingsAreNotReported",
                { kRoundRobin },
                { { 60, 72, 0, 127 }, { 60, 72, 0, 127 }, { 60, 72, 0, 127 } },
                { 60, 72, 1, 127 },
                {},
                {} },
-        Case { "TotalRandomSiblingsAreNotReported",
+        MappingCase { "TotalRandomSiblingsAreNotReported",
                { kTotalRandom },
                { { 60, 72, 1, 127 }, { 60, 72, 1, 127 }, { 73, 80, 1, 127 } },
                { 60, 80, 1, 127 },
                {},
                {} },
         // Both play exactly keys 60-72: the group plays no other key.
-        Case { "ZonesIdenticalWithinTheGroupRangeAreSiblings",
+        MappingCase { "ZonesIdenticalWithinTheGroupRangeAreSiblings",
                { kRoundRobin, 60, 72 },
                { { 0, 127, 0, 127 }, { 60, 100, 1, 127 } },
                { 60, 72, 1, 127 },
                {},
                {} },
-        Case { "RobinZoneOverlappingSiblingsIsReportedWithThem",
+        MappingCase { "RobinZoneOverlappingSiblingsIsReportedWithThem",
                { kRandomRobin },
                { { 60, 72, 0, 127 }, { 60, 72, 0, 127 }, { 70, 80, 0, 127 } },
                { 60, 80, 1, 127 },
                { { 0, { 70, 72, 1, 127 }, { 0, 1, 2 } } },
                {} },
-        Case { "RobinZonesWithDifferentVelocitiesOverlap",
+        MappingCase { "RobinZonesWithDifferentVelocitiesOverlap",
                { kRoundRobin },
                { { 60, 72, 0, 127 }, { 60, 72, 0, 63 } },
                { 60, 72, 1, 127 },
                { { 0, { 60, 72, 1, 63 }, { 0, 1 } } },
                {} },
-        Case { "OverlapsSplitWhereTheSamplesChange",
+        MappingCase { "OverlapsSplitWhereTheSamplesChange",
                {},
                { { 60, 70, 0, 127 }, { 65, 75, 0, 127 }, { 68, 68, 100, 127 } },
                { 60, 75, 1, 127 },
@@ -167,50 +167,50 @@ INSTANTIATE_TEST_SUITE_P(
                  { 0, { 68, 68, 100, 127 }, { 0, 1, 2 } },
                  { 0, { 69, 70, 1, 127 }, { 0, 1 } } },
                {} },
-        Case { "KeysWithoutZoneAreAHole", {}, { { 36, 47, 0, 127 }, { 50, 60, 0, 127 } }, { 36, 60, 1, 127 }, {},
+        MappingCase { "KeysWithoutZoneAreAHole", {}, { { 36, 47, 0, 127 }, { 50, 60, 0, 127 } }, { 36, 60, 1, 127 }, {},
                { { 48, 49, 1, 127 } } },
-        Case { "VelocitiesWithoutZoneAreAHole",
+        MappingCase { "VelocitiesWithoutZoneAreAHole",
                {},
                { { 60, 72, 1, 63 }, { 60, 72, 80, 127 } },
                { 60, 72, 1, 127 },
                {},
                { { 60, 72, 64, 79 } } },
-        Case { "HoleAboveTheLoudestZone", {}, { { 60, 60, 0, 100 } }, { 60, 60, 1, 127 }, {}, { { 60, 60, 101, 127 } } },
-        Case { "HoleBelowTheGroupsVelocityRangeIsIgnored",
+        MappingCase { "HoleAboveTheLoudestZone", {}, { { 60, 60, 0, 100 } }, { 60, 60, 1, 127 }, {}, { { 60, 60, 101, 127 } } },
+        MappingCase { "HoleBelowTheGroupsVelocityRangeIsIgnored",
                { kStackTrigger, 0, 127, 40, 127 },
                { { 60, 61, 40, 127 } },
                { 60, 61, 40, 127 },
                {},
                {} },
-        Case { "HoleSpanningKeysOfDifferentZones",
+        MappingCase { "HoleSpanningKeysOfDifferentZones",
                {},
                { { 60, 64, 0, 127 }, { 65, 72, 0, 63 }, { 73, 75, 0, 127 } },
                { 60, 75, 1, 127 },
                {},
                { { 65, 72, 64, 127 } } },
-        Case { "DecayingReleaseTriggerPlaysVelocityZero",
+        MappingCase { "DecayingReleaseTriggerPlaysVelocityZero",
                { kStackTrigger, 0, 127, 0, 127, true, 500.0f },
                { { 60, 61, 1, 127 } },
                { 60, 61, 0, 127 },
                {},
                { { 60, 61, 0, 0 } } },
-        Case { "ReleaseTriggerWithoutDecayKeepsTheNoteVelocity",
+        MappingCase { "ReleaseTriggerWithoutDecayKeepsTheNoteVelocity",
                { kStackTrigger, 0, 127, 0, 127, true, 0.0f },
                { { 60, 61, 1, 127 } },
                { 60, 61, 1, 127 },
                {},
                {} },
-        Case { "ZonesOutsideTheGroupRangeNeverPlay", { kStackTrigger, 0, 59 }, { { 60, 72, 0, 127 } }, {}, {}, {} },
+        MappingCase { "ZonesOutsideTheGroupRangeNeverPlay", { kStackTrigger, 0, 59 }, { { 60, 72, 0, 127 } }, {}, {}, {} },
         // Bounds read from a damaged file lie outside the map.
-        Case { "BoundsBeyondTheMapAreLimitedToIt",
+        MappingCase { "BoundsBeyondTheMapAreLimitedToIt",
                { kStackTrigger, -5, 500, -3, 300 },
                { { 100, 300, 0, 200 }, { -20, 99, -1, 127 } },
                { 0, 127, 1, 127 },
                {},
                {} },
-        Case { "InvertedZoneCoversNothing", {}, { { 60, 72, 0, 127 }, { 72, 60, 127, 0 } }, { 60, 72, 1, 127 }, {},
+        MappingCase { "InvertedZoneCoversNothing", {}, { { 60, 72, 0, 127 }, { 72, 60, 127, 0 } }, { 60, 72, 1, 127 }, {},
                {} }),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MappingCase>& info) { return std::string(info.param.name); });
 
 TEST(MappingCheck, FindingsNameTheirGroup)
 {

@@ -1,8 +1,8 @@
-# The project's libraries and test programs compile as unity batches: most of a source's time
-# goes into the headers it shares with its neighbours, so batching halves the
-# build. Sources that need something the batch would spoil (X11 declarations,
+# The project's libraries and test programs compile as unity batches: most
+# of a source's time goes into the headers it shares with its neighbours, so
+# batching halves the build. Sources that need something the batch would spoil (X11 declarations,
 # JUCE's plug-in client) opt out with SKIP_UNITY_BUILD_INCLUSION.
-option(VORLA_UNITY_BUILD "Compile the project's libraries in unity batches" ON)
+option(VORLA_UNITY_BUILD "Compile the project's libraries and test programs in unity batches" ON)
 
 function(vorla_unity_target target)
   if(VORLA_UNITY_BUILD)

@@ -100,7 +100,10 @@ TEST(PlayerImageBudget, ImagesNoControlNamesAreNeverDecoded)
     const auto bomb = encodeLayoutBase64(blackPng(4096, 4096));
     std::string imageList;
     for (int id = 1; id <= 400; ++id)
-        imageList += "<" + std::to_string(id) + ">" + bomb + "</" + std::to_string(id) + ">";
+    {
+        const auto number = std::to_string(id);
+        imageList.append("<").append(number).append(">").append(bomb).append("</").append(number).append(">");
+    }
     MInstrument instrument;
     instrument.layoutText = "<player><images>" + imageList + "</images><knob 1=\"7\"/></player>";
     CPlayerGUI panel(&instrument);

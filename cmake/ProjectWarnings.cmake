@@ -3,8 +3,10 @@
 function(vorla_project_target target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
   if(VORLA_SANITIZE)
+    # -O1, as the sanitizers advise: the checks see the same code, and the
+    # instrumented build compiles in much less time than at -O3.
     target_compile_options(${target} PRIVATE -fsanitize=${VORLA_SANITIZE} -fno-omit-frame-pointer
-      -fno-sanitize-recover=all)
+      -fno-sanitize-recover=all -O1)
     target_link_options(${target} PUBLIC -fsanitize=${VORLA_SANITIZE})
     if(VORLA_SANITIZE MATCHES "realtime")
       # Turns the audio thread's non-blocking marks on (model/Realtime.h);

@@ -38,8 +38,11 @@ bool CDocumentSession::startTask(TaskMode mode, const juce::String& path)
     if (task.isRunning())
         return false;
     recoveryTimer.stopTimer();
-    // A load or an import replaces the groups and samples the history names.
-    if (mode == TaskMode::loadProject || mode == TaskMode::importExs || mode == TaskMode::importText)
+    // A load or an import changes the groups and samples outside the edits.
+    const bool changesGroups =
+        mode == TaskMode::loadProject || mode == TaskMode::importExs || mode == TaskMode::importText;
+    // The history names groups and samples that may go.
+    if (changesGroups)
         documentEdits->clearHistory();
     {
         // Progress the last run posted must not reach this run's overlay.
@@ -53,7 +56,7 @@ bool CDocumentSession::startTask(TaskMode mode, const juce::String& path)
         listener.taskNotStarted();
         return false;
     }
-    if (mode == TaskMode::loadProject || mode == TaskMode::importExs || mode == TaskMode::importText)
+    if (changesGroups)
         selectionAtTaskStart = documentEdits->getSelection().taskStarted(instrument, mode == TaskMode::loadProject);
     lockDocument(true);
     listener.sessionStateChanged();

@@ -12,7 +12,6 @@
 #include "editor/CTabbar.h"
 #include "editor/EditorCommands.h"
 #include "editor/PathText.h"
-#include "editor/RecoveryCopy.h"
 #include "files/MSoundFile.h"
 #include "files/SamplePaths.h"
 #include "guieditor/CGUIEditor.h"

@@ -9,8 +9,6 @@
 #include "editor/CMainWindow.h"
 #include "editor/CTabbar.h"
 #include "editor/EditorMessages.h"
-#include "editor/PathText.h"
-#include "editor/RecoveryCopy.h"
 #include "files/SamplePaths.h"
 #include "guieditor/CGUIEditor.h"
 #include "model/MissingSampleSearch.h"

@@ -18,10 +18,7 @@ namespace
 {
 juce::String runTool(const juce::StringArray& command)
 {
-    std::vector<std::string> argv;
-    for (const auto& word : command)
-        argv.push_back(word.toStdString());
-    const auto run = runProgram(argv);
+    const auto run = runProgram(wordsOf(command));
     return run.status == 0 ? juce::String::fromUTF8(run.output.c_str()) : juce::String();
 }
 

@@ -35,9 +35,18 @@ std::vector<HostileImageCase> hostileImageCases()
     return cases;
 }
 
+// Built by appending: GCC 12 takes the same text joined with + for an overflow.
+std::string imageElementOfText(int id, const std::string& base64Text)
+{
+    const auto number = std::to_string(id);
+    std::string element;
+    element.append("<").append(number).append(">").append(base64Text).append("</").append(number).append(">");
+    return element;
+}
+
 std::string imageElement(int id, const std::vector<uint8_t>& bytes)
 {
-    return "<" + std::to_string(id) + ">" + encodeLayoutBase64(bytes) + "</" + std::to_string(id) + ">";
+    return imageElementOfText(id, encodeLayoutBase64(bytes));
 }
 
 // Two controls naming image 42, held by the layout's image list.
@@ -100,10 +109,7 @@ TEST(PlayerImageBudget, ImagesNoControlNamesAreNeverDecoded)
     const auto bomb = encodeLayoutBase64(blackPng(4096, 4096));
     std::string imageList;
     for (int id = 1; id <= 400; ++id)
-    {
-        const auto number = std::to_string(id);
-        imageList.append("<").append(number).append(">").append(bomb).append("</").append(number).append(">");
-    }
+        imageList += imageElementOfText(id, bomb);
     MInstrument instrument;
     instrument.layoutText = "<player><images>" + imageList + "</images><knob 1=\"7\"/></player>";
     CPlayerGUI panel(&instrument);

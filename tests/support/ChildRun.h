@@ -85,7 +85,8 @@ public:
     ChildRun(const std::vector<std::string>& argv, const ChildConditions& conditions = {})
     {
         // Everything the child needs is made before fork: only async-signal-
-        // safe calls happen between fork and exec.
+        // safe calls happen between fork and exec (glibc's execvp searches
+        // PATH in buffers on its stack, without allocating).
         std::vector<char*> args;
         for (const std::string& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));

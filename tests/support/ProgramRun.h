@@ -3,6 +3,8 @@
 // Runs a program as a user would, and waits for the status it ends with.
 #include "support/ChildRun.h"
 
+#include <juce_core/juce_core.h>
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -28,4 +30,13 @@ inline ToolRun runProgram(const std::vector<std::string>& argv, bool keepStderr 
     if (const int signal = child.endingSignal(); signal != 0)
         output += "\n(ended by signal " + std::to_string(signal) + ")";
     return { child.exitStatus(), output };
+}
+
+// A command as JUCE holds it, as the words runProgram and vorla take.
+inline std::vector<std::string> wordsOf(const juce::StringArray& command)
+{
+    std::vector<std::string> words;
+    for (const auto& word : command)
+        words.push_back(word.toStdString());
+    return words;
 }

@@ -212,10 +212,7 @@ protected:
         const char* previous = std::getenv("LV2_PATH");
         const std::string kept = previous != nullptr ? previous : "";
         ::setenv("LV2_PATH", pluginsFolder().getFullPathName().toRawUTF8(), 1);
-        std::vector<std::string> argv;
-        for (const auto& word : command)
-            argv.push_back(word.toStdString());
-        const auto run = runProgram(argv, false);
+        const auto run = runProgram(wordsOf(command), false);
         const auto output = juce::String::fromUTF8(run.output.c_str());
         EXPECT_EQ(run.status, 0) << output;
         if (previous != nullptr)
@@ -360,10 +357,7 @@ TEST_F(PlayerLv2HostTest, TheToolExportsBothPlayersBesideOneInstrument)
 {
     const auto tool = [](const juce::StringArray& arguments, juce::String& output)
     {
-        std::vector<std::string> args;
-        for (const auto& word : arguments)
-            args.push_back(word.toStdString());
-        const auto run = vorla(args);
+        const auto run = vorla(wordsOf(arguments));
         output = juce::String::fromUTF8(run.output.c_str());
         return run.status;
     };
